@@ -1,0 +1,65 @@
+// The Oracle-dialect layer: turns one statement of the host's Oracle dialect (as the templates write it, with
+// the database layer's ":NAME" markers and "::" escapes) into SQLite statements that give Oracle's result,
+// with the type of every result column. Steps, each in its own file: tokenize -> parse -> rewrite -> emit.
+// A construct the layer does not know raises DatabaseError naming it; never a silently different result.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/driver.h"
+
+namespace est03::db::oracle {
+
+enum class SqlType { Unknown, Number, Text, Date, Blob };
+
+struct CatalogColumn {
+  std::string name;  // upper-case
+  SqlType type = SqlType::Unknown;
+};
+
+struct CatalogTable {
+  std::string name;  // upper-case, schema-qualified as written in Oracle ("KOLVA_MAT.CAMARA", "DUAL")
+  std::vector<CatalogColumn> columns;
+};
+
+// A function or procedure the SQLite side offers under an Oracle name.
+struct CatalogFunction {
+  std::string name;         // upper-case Oracle name, schema-qualified for host objects ("KOLVA.SO_NUMERO")
+  std::string sqliteName;   // the name registered on the SQLite connection
+  int minArgs = 0;
+  int maxArgs = 0;          // -1: any number
+  SqlType result = SqlType::Unknown;
+  bool procedure = false;   // called as a statement inside BEGIN ... END;
+};
+
+// What the layer knows of the database: its tables (and views) and the functions registered on it.
+class Catalog {
+ public:
+  virtual ~Catalog() = default;
+  virtual const CatalogTable* findTable(std::string_view upperName) const = 0;
+  virtual const CatalogFunction* findFunction(std::string_view upperName) const = 0;
+};
+
+struct Translation {
+  enum class Kind { Query, Dml, Block, NoOp };
+  Kind kind = Kind::Query;
+  // SQLite statements to run in order: one for a query or a DML statement, one per statement of a block
+  // (run inside a savepoint and undone together on error), none for a statement with no effect here
+  // (SET ROLE).
+  std::vector<std::string> statements;
+  // Parameter slots: statements use ?1..?N; slotNames[i] is the upper-case name bound to ?(i+1).
+  std::vector<std::string> slotNames;
+  // Result columns of a query, in select order, with Oracle's names and the inferred types.
+  std::vector<ColumnInfo> columns;
+};
+
+// paramTypes: the statement's parameters with their types (from the query object); names without regard to
+// case. A parameter missing from the list has an unknown type.
+Translation Translate(std::string_view oracleSql, const std::vector<ParamDecl>& paramTypes, const Catalog& catalog);
+
+FieldType ToFieldType(SqlType t);
+
+}  // namespace est03::db::oracle
