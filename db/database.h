@@ -43,7 +43,7 @@ class Database {
   // Runs after a connection made by connectHandler.
   std::function<void(Database&)> afterConnect;
 
-  // Closes every open query attached to this database, the most recently attached first.
+  // Closes every open query attached to this database, the most recently opened first.
   void closeDataSets();
 
  private:
@@ -53,7 +53,7 @@ class Database {
 
   std::string name_;
   std::shared_ptr<Connection> connection_;
-  std::vector<Query*> queries_;  // open queries, in the order they were opened
+  std::vector<Query*> queries_;  // queries holding a statement prepared on this database's connection
 };
 
 // The database whose name matches (without regard to case), or nullptr. Databases register themselves while

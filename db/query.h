@@ -132,6 +132,11 @@ class Query {
   Field* findField(std::string_view name);
   Field& fieldByName(std::string_view name);  // raises DatabaseError when absent
 
+  // Order in which open queries were opened (for closing the most recent first).
+  uint64_t openSerial() const { return openSerial_; }
+  // Drops the prepared statement (the database's connection is changing).
+  void releaseStatement();
+
  private:
   friend class SqlStrings;
   friend class Field;
@@ -150,11 +155,11 @@ class Query {
   bool exhausted_ = true;
   int current_ = -1;
   std::vector<std::vector<Variant>> rows_;
-  Database* attachedTo_ = nullptr;
+  Database* attachedTo_ = nullptr;  // the database holding the prepared statement
   std::unique_ptr<Statement> statement_;
   std::string preparedText_;
   std::vector<ParamDecl> preparedParams_;
-  Connection* preparedOn_ = nullptr;
+  uint64_t openSerial_ = 0;
 };
 
 }  // namespace est03::db

@@ -16,8 +16,8 @@ enum class VarType {
   Single,    // 32-bit float
   Double,
   Currency,
-  Byte,  // 8-bit unsigned
-  Date,  // fractional day count, day 0 = 30/12/1899
+  Byte,     // 8-bit unsigned
+  Date,     // fractional day count, day 0 = 30/12/1899
   String,   // 8-bit (UTF-8) string
   UString,  // UTF-16 string (held as UTF-8 here)
   Boolean,

@@ -1,0 +1,404 @@
+// SQLite driver. Each handle carries the host session state of the embedded database (company, user, NLS),
+// created the first time the module sees the handle and freed by SQLite when the handle closes, so a second
+// attach of the same handle finds the same session, as a second login into an Oracle session would not.
+#include "db/sqlite/sqlite_connection.h"
+
+#include <sqlite3.h>
+
+#include <mutex>
+#include <unordered_map>
+
+#include "db/datetime.h"
+#include "db/errors.h"
+#include "db/oracle/functions.h"
+#include "db/oracle/translator.h"
+#include "db/sql_scan.h"
+#include "db/sqlite/host_objects.h"
+#include "db/sqlite/host_schema.h"
+
+namespace est03::db {
+namespace {
+
+using oracle::SqlType;
+
+constexpr const char* kSysdateSlot = " SYSDATE";
+constexpr size_t kTranslationCacheLimit = 512;
+
+[[noreturn]] void Fail(sqlite3* db, const std::string& context = {}) {
+  std::string msg = sqlite3_errmsg(db);
+  throw DatabaseError(context.empty() ? msg : msg + " (" + context + ")");
+}
+
+SqlType TypeFromDeclared(std::string decl) {
+  decl = UpperName(decl);
+  auto has = [&](const char* s) { return decl.find(s) != std::string::npos; };
+  if (has("DATE") || has("TIME")) return SqlType::Date;
+  if (has("CHAR") || has("TEXT") || has("CLOB")) return SqlType::Text;
+  if (has("BLOB") || has("RAW")) return SqlType::Blob;
+  if (has("NUM") || has("INT") || has("REAL") || has("FLOA") || has("DOUB") || has("DEC")) return SqlType::Number;
+  return SqlType::Unknown;
+}
+
+// The tables of the database and the host's functions, as the dialect layer sees them.
+class SqliteCatalog : public oracle::Catalog {
+ public:
+  void load(sqlite3* db) {
+    tables_.clear();
+    std::vector<std::string> names;
+    {
+      sqlite3_stmt* st = nullptr;
+      const char* sql =
+          "SELECT name FROM sqlite_schema WHERE type IN ('table','view') AND name NOT LIKE 'sqlite_%' "
+          "UNION ALL SELECT name FROM sqlite_temp_schema WHERE type IN ('table','view')";
+      if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) Fail(db);
+      while (sqlite3_step(st) == SQLITE_ROW)
+        names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+      sqlite3_finalize(st);
+    }
+    for (const std::string& name : names) {
+      oracle::CatalogTable table;
+      table.name = UpperName(name);
+      sqlite3_stmt* st = nullptr;
+      std::string sql = "SELECT name, type FROM pragma_table_info(?1)";
+      if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) Fail(db);
+      sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        const char* col = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const char* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        table.columns.push_back({UpperName(col ? col : ""), TypeFromDeclared(type ? type : "")});
+      }
+      sqlite3_finalize(st);
+      std::string key = table.name;
+      if (tables_.find(key) == tables_.end()) tables_.emplace(std::move(key), std::move(table));
+    }
+    if (functions_.empty())
+      for (const oracle::CatalogFunction& f : HostFunctions()) functions_.emplace(f.name, &f);
+  }
+
+  const oracle::CatalogTable* findTable(std::string_view upperName) const override {
+    auto it = tables_.find(std::string(upperName));
+    return it == tables_.end() ? nullptr : &it->second;
+  }
+  const oracle::CatalogFunction* findFunction(std::string_view upperName) const override {
+    auto it = functions_.find(std::string(upperName));
+    return it == functions_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::unordered_map<std::string, oracle::CatalogTable> tables_;
+  std::unordered_map<std::string, const oracle::CatalogFunction*> functions_;
+};
+
+// Session state of one handle, owned by the handle (freed when SQLite closes it).
+struct HandleState {
+  HostSession session;
+  SqliteCatalog catalog;
+  int schemaVersion = -1;
+  std::unordered_map<std::string, std::shared_ptr<const oracle::Translation>> translations;
+};
+
+void DestroyHandleState(void* p) { delete static_cast<HandleState*>(p); }
+
+std::mutex g_statesMutex;
+std::unordered_map<sqlite3*, HandleState*> g_states;
+
+void ForgetHandleState(void* p) {
+  {
+    std::lock_guard<std::mutex> lock(g_statesMutex);
+    for (auto it = g_states.begin(); it != g_states.end(); ++it)
+      if (it->second == p) {
+        g_states.erase(it);
+        break;
+      }
+  }
+  DestroyHandleState(p);
+}
+
+void NoOpFunction(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_null(ctx); }
+
+HandleState& StateOf(sqlite3* db) {
+  {
+    std::lock_guard<std::mutex> lock(g_statesMutex);
+    auto it = g_states.find(db);
+    if (it != g_states.end()) return *it->second;
+  }
+  auto* state = new HandleState;
+  // The state lives as the user data of a function of the handle: SQLite frees it when the handle closes.
+  if (sqlite3_create_function_v2(db, "est03_session_state", 0, SQLITE_UTF8, state, NoOpFunction, nullptr, nullptr,
+                                 ForgetHandleState) != SQLITE_OK) {
+    delete state;
+    Fail(db);
+  }
+  std::lock_guard<std::mutex> lock(g_statesMutex);
+  g_states[db] = state;
+  return *state;
+}
+
+int SchemaVersion(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &st, nullptr) != SQLITE_OK) Fail(db);
+  int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+  sqlite3_finalize(st);
+  // The temporary schema has a version of its own.
+  if (sqlite3_prepare_v2(db, "PRAGMA temp.schema_version", -1, &st, nullptr) != SQLITE_OK) Fail(db);
+  if (sqlite3_step(st) == SQLITE_ROW) v = v * 7919 + sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  return v;
+}
+
+char TypeCode(ParamType t) { return static_cast<char>('0' + static_cast<int>(t)); }
+
+struct Handle {
+  sqlite3* db = nullptr;
+  bool owned = false;
+  ~Handle() {
+    if (owned && db) sqlite3_close_v2(db);
+  }
+};
+
+class SqliteStatement : public Statement {
+ public:
+  SqliteStatement(std::shared_ptr<Handle> handle, std::shared_ptr<const oracle::Translation> tr,
+                  const std::vector<ParamDecl>& params)
+      : handle_(std::move(handle)), tr_(std::move(tr)) {
+    for (const std::string& slot : tr_->slotNames) {
+      int index = -2;
+      if (slot == kSysdateSlot) index = -1;
+      for (size_t i = 0; i < params.size() && index == -2; ++i)
+        if (UpperName(params[i].name) == slot) index = static_cast<int>(i);
+      slots_.push_back(index);
+    }
+    for (const std::string& sql : tr_->statements) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v3(handle_->db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+        std::string msg = sqlite3_errmsg(handle_->db);
+        finalizeAll();
+        throw DatabaseError(msg);
+      }
+      stmts_.push_back(st);
+    }
+  }
+  ~SqliteStatement() override { finalizeAll(); }
+
+  void execute(const std::vector<Variant>& values) override {
+    reset();
+    double sysdate = RoundToSecond(Now());
+    switch (tr_->kind) {
+      case oracle::Translation::Kind::NoOp:
+        return;
+      case oracle::Translation::Kind::Query:
+        bind(stmts_[0], values, sysdate);
+        running_ = true;
+        return;
+      case oracle::Translation::Kind::Dml:
+        bind(stmts_[0], values, sysdate);
+        changes_ = runToEnd(stmts_[0]);
+        return;
+      case oracle::Translation::Kind::Block:
+        exec("SAVEPOINT est03_block");
+        try {
+          changes_ = 0;
+          for (sqlite3_stmt* st : stmts_) {
+            bind(st, values, sysdate);
+            changes_ += runToEnd(st);
+          }
+        } catch (...) {
+          sqlite3_exec(handle_->db, "ROLLBACK TO est03_block; RELEASE est03_block", nullptr, nullptr, nullptr);
+          throw;
+        }
+        exec("RELEASE est03_block");
+        return;
+    }
+  }
+
+  const std::vector<ColumnInfo>& columns() const override { return tr_->columns; }
+
+  bool fetch() override {
+    if (!running_) return false;
+    int rc = sqlite3_step(stmts_[0]);
+    if (rc == SQLITE_ROW) return true;
+    running_ = false;
+    if (rc != SQLITE_DONE) {
+      std::string msg = sqlite3_errmsg(handle_->db);
+      sqlite3_reset(stmts_[0]);
+      throw DatabaseError(msg);
+    }
+    return false;
+  }
+
+  Variant value(int column) const override {
+    sqlite3_stmt* st = stmts_[0];
+    int storage = sqlite3_column_type(st, column);
+    if (storage == SQLITE_NULL) return Variant::Null();
+    FieldType type = tr_->columns[static_cast<size_t>(column)].type;
+    switch (storage) {
+      case SQLITE_INTEGER:
+      case SQLITE_FLOAT: {
+        double v = sqlite3_column_double(st, column);
+        if (type == FieldType::DateTime) return Variant::Date(v);
+        if (type == FieldType::Text) return Variant(Variant(v).toString());
+        return Variant(v);
+      }
+      case SQLITE_TEXT: {
+        std::string text(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
+                         static_cast<size_t>(sqlite3_column_bytes(st, column)));
+        if (type == FieldType::DateTime)
+          if (auto d = ParseDateTime(text)) return Variant::Date(*d);
+        return Variant(std::move(text));
+      }
+      default: {
+        const void* p = sqlite3_column_blob(st, column);
+        int n = sqlite3_column_bytes(st, column);
+        return Variant::Blob(std::string(static_cast<const char*>(p), static_cast<size_t>(n)));
+      }
+    }
+  }
+
+  int64_t rowsAffected() const override { return changes_; }
+
+  void reset() override {
+    running_ = false;
+    for (sqlite3_stmt* st : stmts_) sqlite3_reset(st);
+  }
+
+ private:
+  void finalizeAll() {
+    for (sqlite3_stmt* st : stmts_) sqlite3_finalize(st);
+    stmts_.clear();
+  }
+
+  void exec(const char* sql) {
+    if (sqlite3_exec(handle_->db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(handle_->db);
+  }
+
+  int64_t runToEnd(sqlite3_stmt* st) {
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+      std::string msg = sqlite3_errmsg(handle_->db);
+      sqlite3_reset(st);
+      throw DatabaseError(msg);
+    }
+    sqlite3_reset(st);
+    return sqlite3_changes64(handle_->db);
+  }
+
+  void bind(sqlite3_stmt* st, const std::vector<Variant>& values, double sysdate) {
+    sqlite3_clear_bindings(st);
+    int count = sqlite3_bind_parameter_count(st);
+    for (int i = 1; i <= count && static_cast<size_t>(i) <= slots_.size(); ++i) {
+      int index = slots_[static_cast<size_t>(i - 1)];
+      if (index == -1) {
+        sqlite3_bind_double(st, i, sysdate);
+        continue;
+      }
+      if (index < 0 || static_cast<size_t>(index) >= values.size()) continue;  // sent as null
+      const Variant& v = values[static_cast<size_t>(index)];
+      if (v.isNull()) continue;
+      if (v.isText()) {
+        const std::string& s = v.bytes();
+        if (!s.empty()) sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+      } else if (v.type() == VarType::Blob) {
+        const std::string& s = v.bytes();
+        sqlite3_bind_blob(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+      } else if (v.type() == VarType::Date || v.type() == VarType::Double || v.type() == VarType::Single ||
+                 v.type() == VarType::Currency) {
+        sqlite3_bind_double(st, i, v.toDouble());
+      } else if (v.type() == VarType::Boolean) {
+        sqlite3_bind_int(st, i, v.toInt64() != 0 ? 1 : 0);
+      } else {
+        sqlite3_bind_int64(st, i, v.toInt64());
+      }
+    }
+  }
+
+  std::shared_ptr<Handle> handle_;
+  std::shared_ptr<const oracle::Translation> tr_;
+  std::vector<sqlite3_stmt*> stmts_;
+  std::vector<int> slots_;  // per slot: index of the parameter, -1 for the statement's SYSDATE, -2 unknown
+  bool running_ = false;
+  int64_t changes_ = 0;
+};
+
+class SqliteConnection : public Connection {
+ public:
+  explicit SqliteConnection(std::shared_ptr<Handle> handle) : handle_(std::move(handle)) {}
+
+  std::unique_ptr<Statement> prepare(const std::string& sql, const std::vector<ParamDecl>& params) override {
+    HandleState& state = StateOf(handle_->db);
+    std::string key = sql;
+    key += '\x1f';
+    for (const ParamDecl& p : params) {
+      key += UpperName(p.name);
+      key += '\x1e';
+      key += TypeCode(p.type);
+    }
+    std::shared_ptr<const oracle::Translation> tr;
+    auto it = state.translations.find(key);
+    if (it != state.translations.end()) {
+      tr = it->second;
+    } else {
+      int version = SchemaVersion(handle_->db);
+      if (version != state.schemaVersion) {
+        state.catalog.load(handle_->db);
+        state.schemaVersion = version;
+        state.translations.clear();
+      }
+      tr = std::make_shared<const oracle::Translation>(oracle::Translate(sql, params, state.catalog));
+      if (state.translations.size() >= kTranslationCacheLimit) state.translations.clear();
+      state.translations.emplace(std::move(key), tr);
+    }
+    return std::make_unique<SqliteStatement>(handle_, std::move(tr), params);
+  }
+
+  sqlite3* db() const { return handle_->db; }
+
+ private:
+  std::shared_ptr<Handle> handle_;
+};
+
+}  // namespace
+
+void PrepareSqliteHandle(sqlite3* db) {
+  bool fresh;
+  {
+    std::lock_guard<std::mutex> lock(g_statesMutex);
+    fresh = g_states.find(db) == g_states.end();
+  }
+  HandleState& state = StateOf(db);
+  if (!fresh) return;
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  sqlite3_busy_timeout(db, 5000);
+  oracle::RegisterOracleFunctions(db);
+  RegisterHostObjects(db, &state.session);
+  CreateSessionObjects(db);
+}
+
+std::shared_ptr<Connection> OpenSqliteDatabase(const std::string& path) {
+  auto handle = std::make_shared<Handle>();
+  handle->owned = true;
+  int rc = sqlite3_open_v2(path.c_str(), &handle->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string msg = handle->db ? sqlite3_errmsg(handle->db) : "out of memory";
+    throw DatabaseError("Não foi possível abrir o banco de dados '" + path + "': " + msg);
+  }
+  PrepareSqliteHandle(handle->db);
+  return std::make_shared<SqliteConnection>(std::move(handle));
+}
+
+std::shared_ptr<Connection> AttachSqliteHandle(sqlite3* borrowed) {
+  if (!borrowed) throw DatabaseError("Conexão do banco de dados inválida");
+  auto handle = std::make_shared<Handle>();
+  handle->db = borrowed;
+  PrepareSqliteHandle(borrowed);
+  return std::make_shared<SqliteConnection>(std::move(handle));
+}
+
+sqlite3* SqliteHandle(Connection& connection) {
+  auto* c = dynamic_cast<SqliteConnection*>(&connection);
+  return c ? c->db() : nullptr;
+}
+
+}  // namespace est03::db

@@ -1,0 +1,187 @@
+// est03-sql: runs one Oracle-dialect statement through the module's query layer against an embedded database
+// and prints the rows as CSV (or, for a statement that returns no rows, the number of rows affected).
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "db/database.h"
+#include "db/datetime.h"
+#include "db/errors.h"
+#include "db/query.h"
+#include "db/sqlite/sqlite_connection.h"
+
+namespace {
+
+using est03::Variant;
+using est03::VarType;
+using namespace est03::db;
+
+const char* kUsage =
+    "usage: est03-sql --db FILE [--num NAME=V] [--text NAME=V] [--date NAME=YYYY-MM-DD[THH:MM:SS]] [--file F]\n"
+    "Runs one statement (standard input by default) and prints CSV.\n";
+
+struct Binding {
+  enum Kind { Num, Text, Date } kind;
+  std::string name, value;
+};
+
+std::string CsvNumber(double v) {
+  if (v == 0) return "0";
+  char buf[40];
+  if (v == std::trunc(v) && std::fabs(v) < 1e15)
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+  else
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+  return buf;
+}
+
+std::string CsvField(const Variant& v) {
+  if (v.isNull()) return {};
+  std::string text;
+  if (v.type() == VarType::Date) {
+    int h, m, s, ms;
+    est03::DecodeTime(v.toDateTime(), h, m, s, ms);
+    text = est03::FormatDateTime(h || m || s ? "yyyy-mm-dd hh:nn:ss" : "yyyy-mm-dd", v.toDateTime());
+    // The module's separators are '/' and ':'; the CSV wants ISO dates whatever they are.
+    for (char& c : text)
+      if (c == est03::formatSettings().dateSeparator) c = '-';
+  } else if (v.isNumber()) {
+    text = CsvNumber(v.toDouble());
+  } else {
+    text = v.bytes();
+  }
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+// A statement is a query when its first word, past blanks, comments and parentheses, is SELECT or WITH.
+bool IsQuery(const std::string& sql) {
+  size_t i = 0;
+  while (i < sql.size()) {
+    if (std::isspace(static_cast<unsigned char>(sql[i])) || sql[i] == '(') {
+      ++i;
+    } else if (sql.compare(i, 2, "/*") == 0) {
+      size_t end = sql.find("*/", i + 2);
+      i = end == std::string::npos ? sql.size() : end + 2;
+    } else if (sql.compare(i, 2, "--") == 0) {
+      size_t end = sql.find('\n', i);
+      i = end == std::string::npos ? sql.size() : end + 1;
+    } else {
+      break;
+    }
+  }
+  std::string word;
+  while (i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])))
+    word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i++])));
+  return word == "SELECT" || word == "WITH";
+}
+
+int Run(int argc, char** argv) {
+  std::string dbPath, file;
+  std::vector<Binding> bindings;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
+      return argv[++i];
+    };
+    auto binding = [&](Binding::Kind kind) {
+      std::string v = value();
+      size_t eq = v.find('=');
+      if (eq == std::string::npos || eq == 0) throw std::invalid_argument(arg + " expects NAME=VALUE");
+      bindings.push_back({kind, v.substr(0, eq), v.substr(eq + 1)});
+    };
+    if (arg == "--db")
+      dbPath = value();
+    else if (arg == "--file")
+      file = value();
+    else if (arg == "--num")
+      binding(Binding::Num);
+    else if (arg == "--text")
+      binding(Binding::Text);
+    else if (arg == "--date")
+      binding(Binding::Date);
+    else if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else
+      throw std::invalid_argument("unknown argument " + arg);
+  }
+  if (dbPath.empty()) throw std::invalid_argument("--db is required");
+
+  std::stringstream text;
+  if (file.empty()) {
+    text << std::cin.rdbuf();
+  } else {
+    std::ifstream in(file);
+    if (!in) throw std::invalid_argument("cannot read " + file);
+    text << in.rdbuf();
+  }
+  const std::string sql = text.str();
+
+  Database database("Data_Base");
+  {
+    std::ifstream probe(dbPath);
+    if (!probe) throw std::invalid_argument("database file not found: " + dbPath);
+  }
+  database.attach(OpenSqliteDatabase(dbPath));
+  Query q;
+  q.sql().setText(sql);
+  for (const Binding& b : bindings) {
+    Param& p = q.paramByName(b.name);
+    switch (b.kind) {
+      case Binding::Num: {
+        size_t used = 0;
+        double v = std::stod(b.value, &used);
+        if (used != b.value.size()) throw std::invalid_argument("not a number: " + b.value);
+        p.setAsFloat(v);
+        break;
+      }
+      case Binding::Text:
+        p.setAsString(b.value);
+        break;
+      case Binding::Date: {
+        auto d = est03::ParseDateTime(b.value);
+        if (!d) throw std::invalid_argument("not a date: " + b.value);
+        p.setAsDateTime(*d);
+        break;
+      }
+    }
+  }
+  if (!IsQuery(sql)) {
+    std::cout << q.execSQL() << " row(s) affected\n";
+    return 0;
+  }
+  q.open();
+  std::string line;
+  for (int c = 0; c < q.fieldCount(); ++c) line += (c ? "," : "") + CsvField(Variant(q.field(c).name()));
+  std::cout << line << '\n';
+  for (; !q.eof(); q.next()) {
+    line.clear();
+    for (int c = 0; c < q.fieldCount(); ++c) line += (c ? "," : "") + CsvField(q.field(c).value());
+    std::cout << line << '\n';
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "est03-sql: " << e.what() << '\n' << kUsage;
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << '\n';
+  }
+  return 1;
+}
