@@ -1,0 +1,225 @@
+// The query object against a real SQLite file: the parameter contract, the cursor, typed fields, statement
+// reuse and the named database's connection handling.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include "db/database.h"
+#include "db/datetime.h"
+#include "db/errors.h"
+#include "db/query.h"
+#include "db/sqlite/sqlite_connection.h"
+
+namespace est03::db {
+namespace {
+
+class QueryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = std::filesystem::temp_directory_path() /
+            ("est03_query_" + std::to_string(::getpid()) + "_" +
+             testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
+    std::filesystem::remove(path_);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
+    const char* ddl =
+        "CREATE TABLE \"KOLVA.T\" (ID NUMBER PRIMARY KEY, NOME VARCHAR2(40), DIA DATE, FOTO BLOB);"
+        "INSERT INTO \"KOLVA.T\" VALUES (1, 'um', 45000.5, x'424d');"
+        "INSERT INTO \"KOLVA.T\" VALUES (2, 'dois', 45001, NULL);"
+        "INSERT INTO \"KOLVA.T\" VALUES (3, NULL, NULL, NULL);"
+        "CREATE TABLE DUAL (DUMMY VARCHAR2(1)); INSERT INTO DUAL VALUES ('X');";
+    ASSERT_EQ(sqlite3_exec(raw, ddl, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    database_.attach(OpenSqliteDatabase(path_.string()));
+  }
+  void TearDown() override {
+    database_.detach();
+    std::filesystem::remove(path_);
+  }
+
+  std::filesystem::path path_;
+  Database database_{"Data_Base"};
+};
+
+TEST_F(QueryTest, RewritingTheTextKeepsTheValuesOfNamesStillPresent) {
+  Query q;
+  q.sql().add("SELECT ID FROM KOLVA.T WHERE ID = :A OR ID = :B");
+  q.paramByName("a").setAsFloat(1);
+  q.paramByName("B").setAsString("2");
+  q.sql().setText("SELECT ID FROM KOLVA.T WHERE ID = :b OR ID = :C");
+  ASSERT_EQ(q.paramCount(), 2);
+  EXPECT_EQ(q.param(0).name(), "b");
+  EXPECT_EQ(q.param(0).dataType(), ParamType::String) << "kept type";
+  EXPECT_EQ(q.param(0).value().toString(), "2") << "kept value";
+  EXPECT_EQ(q.findParam("A"), nullptr) << "vanished name dropped";
+  EXPECT_FALSE(q.param(1).bound()) << "new name starts unbound";
+  q.open();
+  EXPECT_EQ(q.recordCount(), 1) << "the unbound :C is sent as null and matches nothing";
+  EXPECT_EQ(q.fieldByName("ID").asInteger(), 2);
+}
+
+TEST_F(QueryTest, WritingTheTextClosesTheQuery) {
+  Query q;
+  q.sql().add("SELECT ID FROM KOLVA.T");
+  q.open();
+  EXPECT_TRUE(q.active());
+  q.sql().add("ORDER BY ID");
+  EXPECT_FALSE(q.active());
+}
+
+TEST_F(QueryTest, DeclaredTypesApplyToUnboundParameters) {
+  Query q;
+  q.declareParam("D", ParamType::Date);
+  q.sql().add("SELECT :D AS X FROM DUAL");
+  EXPECT_EQ(q.paramByName("d").dataType(), ParamType::Date);
+  q.open();
+  EXPECT_EQ(q.fieldByName("X").dataType(), FieldType::DateTime);
+  EXPECT_TRUE(q.fieldByName("X").isNull());
+}
+
+TEST_F(QueryTest, BeforeOpenRunsFirstAndMayRewriteTheText) {
+  Query q;
+  q.sql().add("SELECT ID FROM KOLVA.T WHERE ID = :WRONG");
+  int calls = 0;
+  q.beforeOpen = [&](Query& self) {
+    ++calls;
+    self.sql().setText("SELECT ID FROM KOLVA.T WHERE ID >= :MIN ORDER BY ID");
+    self.paramByName("MIN").setAsFloat(2);
+  };
+  q.open();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(q.recordCount(), 2);
+}
+
+TEST_F(QueryTest, CursorWalksTheRowsAndGoesBack) {
+  Query q;
+  q.sql().add("SELECT ID, NOME FROM KOLVA.T ORDER BY ID");
+  q.open();
+  std::vector<std::string> seen;
+  for (; !q.eof(); q.next()) seen.push_back(q.field(0).asString() + ":" + q.fieldByName("nome").asString());
+  EXPECT_EQ(seen, (std::vector<std::string>{"1:um", "2:dois", "3:"}));
+  q.first();
+  EXPECT_FALSE(q.eof());
+  EXPECT_EQ(q.field(0).asInteger(), 1);
+  EXPECT_EQ(q.recordCount(), 3);
+  EXPECT_FALSE(q.isEmpty());
+  EXPECT_THROW(q.fieldByName("NAO_EXISTE"), DatabaseError);
+
+  Query empty;
+  empty.sql().add("SELECT ID FROM KOLVA.T WHERE ID < 0");
+  empty.open();
+  EXPECT_TRUE(empty.eof());
+  EXPECT_TRUE(empty.isEmpty());
+  EXPECT_EQ(empty.recordCount(), 0);
+  EXPECT_TRUE(empty.field(0).isNull());
+}
+
+TEST_F(QueryTest, FieldsAreTypedThroughExpressionsUnionsAndViews) {
+  Query q;
+  q.sql().setText(
+      "SELECT X.DIA, X.DIA + 1 AMANHA, X.NOME, X.ID, X.FOTO FROM "
+      "(SELECT DIA, NOME, ID, FOTO FROM KOLVA.T WHERE ID = 1 UNION ALL SELECT DIA, NOME, ID, FOTO FROM KOLVA.T "
+      "WHERE ID = 3) X ORDER BY X.ID");
+  q.open();
+  EXPECT_EQ(q.fieldByName("DIA").dataType(), FieldType::DateTime);
+  EXPECT_EQ(q.fieldByName("AMANHA").dataType(), FieldType::DateTime);
+  EXPECT_EQ(q.fieldByName("NOME").dataType(), FieldType::Text);
+  EXPECT_EQ(q.fieldByName("ID").dataType(), FieldType::Number);
+  EXPECT_EQ(q.fieldByName("FOTO").dataType(), FieldType::Blob);
+  EXPECT_EQ(q.fieldByName("DIA").value().type(), VarType::Date);
+  EXPECT_DOUBLE_EQ(q.fieldByName("AMANHA").asDateTime(), 45001.5);
+  EXPECT_EQ(q.fieldByName("FOTO").value().bytes(), "BM");
+  q.next();
+  EXPECT_TRUE(q.fieldByName("DIA").isNull());
+  EXPECT_TRUE(q.fieldByName("NOME").isNull());
+}
+
+size_t StatementsOn(sqlite3* db) {
+  size_t n = 0;
+  for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s)) ++n;
+  return n;
+}
+
+TEST_F(QueryTest, ReopeningAnUnchangedTextReusesThePreparedStatement) {
+  sqlite3* db = SqliteHandle(database_.connection());
+  Query q;
+  q.sql().add("SELECT NOME FROM KOLVA.T WHERE ID = :ID");
+  const size_t before = StatementsOn(db);
+  for (int id = 1; id <= 3; ++id) {
+    q.close();
+    q.sql().setText("SELECT NOME FROM KOLVA.T WHERE ID = :ID");  // the same text written again
+    q.paramByName("ID").setAsFloat(id);
+    q.open();
+    EXPECT_EQ(StatementsOn(db), before + 1) << "one prepared statement, whatever the number of reopens";
+  }
+  EXPECT_TRUE(q.fieldByName("NOME").isNull());
+  q.sql().setText("SELECT ID FROM KOLVA.T");
+  q.open();
+  EXPECT_EQ(StatementsOn(db), before + 1) << "a new text replaces the old statement";
+}
+
+TEST_F(QueryTest, ExecSqlReportsRowsAndBlocksUndoOnError) {
+  Query q;
+  q.sql().add("UPDATE KOLVA.T SET NOME = :N WHERE ID <= 2");
+  q.paramByName("N").setAsString("x");
+  EXPECT_EQ(q.execSQL(), 2);
+  Query block;
+  block.sql().setText("BEGIN UPDATE KOLVA.T SET NOME = 'y' WHERE ID = 1; UPDATE KOLVA.T SET ID = 2 WHERE ID = 3; END;");
+  EXPECT_THROW(block.execSQL(), DatabaseError) << "duplicate key in the second statement";
+  Query check;
+  check.sql().add("SELECT NOME FROM KOLVA.T WHERE ID = 1");
+  check.open();
+  EXPECT_EQ(check.field(0).asString(), "x") << "the block's first update was undone";
+}
+
+TEST_F(QueryTest, UnknownDatabaseAndFailingStatementsRaise) {
+  Query q("OUTRO");
+  q.sql().add("SELECT 1 FROM DUAL");
+  EXPECT_THROW(q.open(), DatabaseError);
+  Query bad;
+  bad.sql().add("SELECT NAO_EXISTE FROM KOLVA.T");
+  EXPECT_THROW(bad.open(), DatabaseError);
+  EXPECT_FALSE(bad.active());
+}
+
+TEST(DatabaseTest, ConnectsByItselfAndClosesOpenQueriesMostRecentFirst) {
+  Database db("data_base");
+  std::vector<std::string> events;
+  db.connectHandler = [&](Database&) {
+    events.push_back("connect");
+    auto c = OpenSqliteDatabase(":memory:");
+    sqlite3_exec(SqliteHandle(*c), "CREATE TABLE DUAL (DUMMY VARCHAR2(1)); INSERT INTO DUAL VALUES ('X');",
+                 nullptr, nullptr, nullptr);
+    return c;
+  };
+  db.afterConnect = [&](Database&) { events.push_back("after"); };
+  Query a, b;
+  a.sql().add("SELECT 1 X FROM DUAL");
+  b.sql().add("SELECT 2 X FROM DUAL");
+  a.open();
+  b.open();
+  EXPECT_EQ(events, (std::vector<std::string>{"connect", "after"})) << "the alias matches without regard to case";
+  db.closeDataSets();
+  EXPECT_FALSE(a.active());
+  EXPECT_FALSE(b.active());
+  db.attach(OpenSqliteDatabase(":memory:"));
+  EXPECT_THROW(a.open(), DatabaseError) << "the new connection has no DUAL: the old statement is not reused";
+}
+
+TEST(DatabaseTest, WithoutAConnectionOrHandlerQueriesFail) {
+  Database db("Data_Base");
+  Query q;
+  q.sql().add("SELECT 1 FROM DUAL");
+  EXPECT_THROW(q.open(), DatabaseError);
+}
+
+TEST(DatabaseTest, ParamValueReadsTheFirstLine) {
+  Database db("Data_Base");
+  db.params = {"LANGUAGE=3", "USER NAME=ana", "language=2"};
+  EXPECT_EQ(db.paramValue("Language"), "3");
+  EXPECT_EQ(db.paramValue("PASSWORD"), "");
+}
+
+}  // namespace
+}  // namespace est03::db
