@@ -14,11 +14,6 @@ namespace {
 
 std::atomic<uint64_t> g_openSerial{0};
 
-const Variant& NullValue() {
-  static const Variant v = Variant::Null();
-  return v;
-}
-
 }  // namespace
 
 // ---- SqlStrings ----
@@ -259,7 +254,9 @@ void Query::open() {
     f.index_ = static_cast<int>(i);
     fields_.push_back(std::move(f));
   }
-  rows_.clear();
+  cells_.clear();
+  arena_.clear();
+  rowCount_ = 0;
   exhausted_ = false;
   active_ = true;
   openSerial_ = ++g_openSerial;
@@ -272,8 +269,11 @@ void Query::close() {
   if (!active_) return;
   active_ = false;
   if (statement_) statement_->reset();
-  rows_.clear();
-  rows_.shrink_to_fit();
+  cells_.clear();
+  cells_.shrink_to_fit();
+  arena_.clear();
+  arena_.shrink_to_fit();
+  rowCount_ = 0;
   fields_.clear();
   eof_ = true;
   exhausted_ = true;
@@ -295,36 +295,45 @@ bool Query::fetchRow() {
     exhausted_ = true;
     return false;
   }
-  std::vector<Variant> row;
-  row.reserve(fields_.size());
-  for (size_t i = 0; i < fields_.size(); ++i) row.push_back(statement_->value(static_cast<int>(i)));
-  rows_.push_back(std::move(row));
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    Variant v = statement_->value(static_cast<int>(i));
+    Cell cell{v.type(), 0, {0.0}};
+    if (v.isText() || v.type() == VarType::Blob) {
+      cell.offset = arena_.size();
+      cell.length = static_cast<uint32_t>(v.bytes().size());
+      arena_ += v.bytes();
+    } else if (!v.isNull()) {
+      cell.number = v.toDouble();
+    }
+    cells_.push_back(cell);
+  }
+  ++rowCount_;
   return true;
 }
 
 void Query::first() {
   if (!active_) return;
   current_ = 0;
-  eof_ = rows_.empty() && !fetchRow();
+  eof_ = rowCount_ == 0 && !fetchRow();
   if (eof_) current_ = -1;
 }
 
 void Query::next() {
   if (!active_ || eof_) return;
-  if (static_cast<size_t>(current_ + 1) < rows_.size() || fetchRow()) {
+  if (static_cast<size_t>(current_ + 1) < rowCount_ || fetchRow()) {
     ++current_;
   } else {
     eof_ = true;
   }
 }
 
-bool Query::isEmpty() const { return !active_ || rows_.empty(); }
+bool Query::isEmpty() const { return !active_ || rowCount_ == 0; }
 
 int Query::recordCount() {
   if (!active_) return 0;
   while (fetchRow()) {
   }
-  return static_cast<int>(rows_.size());
+  return static_cast<int>(rowCount_);
 }
 
 Field* Query::findField(std::string_view n) {
@@ -338,9 +347,24 @@ Field& Query::fieldByName(std::string_view n) {
   throw DatabaseError("Campo '" + std::string(n) + "' não encontrado" + (name.empty() ? "" : " em " + name));
 }
 
-const Variant& Query::cell(int column) const {
-  if (current_ < 0 || static_cast<size_t>(current_) >= rows_.size()) return NullValue();
-  return rows_[static_cast<size_t>(current_)][static_cast<size_t>(column)];
+Variant Query::cell(int column) const {
+  if (current_ < 0 || static_cast<size_t>(current_) >= rowCount_) return Variant::Null();
+  const Cell& c = cells_[static_cast<size_t>(current_) * fields_.size() + static_cast<size_t>(column)];
+  switch (c.type) {
+    case VarType::Null:
+    case VarType::Empty:
+      return Variant::Null();
+    case VarType::Date:
+      return Variant::Date(c.number);
+    case VarType::Blob:
+      return Variant::Blob(arena_.substr(c.offset, c.length));
+    case VarType::String:
+    case VarType::UString:
+    case VarType::OleStr:
+      return Variant::OfText(c.type, arena_.substr(c.offset, c.length));
+    default:
+      return Variant(c.number);
+  }
 }
 
 }  // namespace est03::db

@@ -144,7 +144,17 @@ class Query {
   Database& database();
   Statement& prepared();
   bool fetchRow();
-  const Variant& cell(int column) const;
+  Variant cell(int column) const;
+
+  // Fetched rows, packed: one cell per column of every row; texts and bytes live in one arena.
+  struct Cell {
+    VarType type;
+    uint32_t length;  // text and blob cells
+    union {
+      double number;
+      uint64_t offset;
+    };
+  };
 
   SqlStrings sql_{this};
   std::vector<Param> params_;
@@ -154,7 +164,9 @@ class Query {
   bool eof_ = true;
   bool exhausted_ = true;
   int current_ = -1;
-  std::vector<std::vector<Variant>> rows_;
+  std::vector<Cell> cells_;
+  std::string arena_;
+  size_t rowCount_ = 0;
   Database* attachedTo_ = nullptr;  // the database holding the prepared statement
   std::unique_ptr<Statement> statement_;
   std::string preparedText_;

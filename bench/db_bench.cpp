@@ -1,0 +1,266 @@
+// Query layer figures: translation of a template-sized statement (cold and cached), the reopen of an unchanged
+// statement, and the line report's aggregate on 100,000 and 1,000,000 boxes of the demo plant, through the
+// Oracle-dialect layer against the same query written by hand in SQLite's own dialect, in one run.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "db/database.h"
+#include "db/datetime.h"
+#include "db/query.h"
+#include "db/segments.h"
+#include "db/sqlite/sqlite_connection.h"
+
+namespace {
+
+using namespace est03::db;
+using Clock = std::chrono::steady_clock;
+
+// One branch of the line report's union; KIND is 'E' or 'G'.
+std::string Branch(const char* kind) {
+  std::string b = std::string(R"(
+  SELECT /*PRG#8303*/ V.ID, V.ID_CAMARA, V.SEQUENCIAL_LINHA, V.SEQUENCIAL_PRODUTO,
+         TO_NUMBER(V.CODIGO_PRODUTO) CODIGO_PRODUTO, V.DESCRICAO_PRODUTO, V.PESO,
+         LI.CODIGO_LINHA CODIGO_LINHA, LI.DESCRICAO DESCRICAO_LINHA, V.QUANTIDADE
+    FROM KOLVA.V_POSICAO_ETIQUETA V, KOLVA_MAT.ALMOXARIFADO A, KOLVA_VEN.LINHA LI, KOLVA_MAT.CAMARA CA
+   WHERE V.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
+     AND V.SEQUENCIAL_LINHA = LI.SEQUENCIAL_LINHA
+     AND V.ID_CAMARA = CA.ID_CAMARA(+)
+     /*P_CANCELADO(I)*/ AND V.CANCELADO = 0 /*P_CANCELADO(F)*/
+     /*P_EXPEDIDO(I)*/ AND V.EXPEDIDO = 0 /*P_EXPEDIDO(F)*/
+     AND V.TIPO = ')") + kind + "'\n";
+  if (std::string(kind) == "E") {
+    b += R"(     AND ((V.TIPO_CLASSIFICACAO = 'CCO' AND :P_TENDAL = 1) OR (V.TIPO_CLASSIFICACAO = 'CSO' AND :P_DESOSSA = 1)
+          OR (V.TIPO_CLASSIFICACAO = 'MIU' AND :P_MIUDO = 1) OR (V.TIPO_CLASSIFICACAO = 'SUB' AND :P_SUBPRODUTO = 1))
+     AND (TRUNC(SYSDATE) - TRUNC(V.DATA_PRODUCAO)) BETWEEN :P_DIA_ESTOQUE_INI AND :P_DIA_ESTOQUE_FIM
+)";
+  } else {
+    b += R"(     AND V.LIBERADO_ENTRADA = DECODE(:FILTRA_DATA_BASE, 1, V.LIBERADO_ENTRADA, 1)
+     AND V.LIBERADO_SAIDA = DECODE(:FILTRA_DATA_BASE, 1, V.LIBERADO_SAIDA, 0)
+     AND :P_TENDAL = 1
+     AND V.DATA_PRODUCAO BETWEEN trunc(sysdate) - :P_DIA_ESTOQUE_FIM and trunc(sysdate) - :P_DIA_ESTOQUE_INI
+)";
+  }
+  b += R"(     AND V.CODIGO_PRODUTO = DECODE(:P_CODIGO_PRODUTO,0,V.CODIGO_PRODUTO,:P_CODIGO_PRODUTO)
+     AND ((:FILTRA_SIF = 1) AND (V.CODIGO_SIF IN (SELECT NUMERO FROM KOLVA.CLAUSULA_IN WHERE CHAVE = 2)) OR (:FILTRA_SIF = 0))
+     AND ((:FILTRA_PROD_BLOQ = 0) OR ((:FILTRA_PROD_BLOQ = 1) AND (V.BLOQUEADO = 0)) OR ((:FILTRA_PROD_BLOQ = 2) AND (V.BLOQUEADO = 1)))
+     /*P_CODIGO_EMPRESA(I)*/ AND A.CODIGO_EMPRESA = :P_CODIGO_EMPRESA /*P_CODIGO_EMPRESA(F)*/
+     /*P_LINHA(I)*/ AND V.SEQUENCIAL_LINHA = :P_LINHA /*P_LINHA(F)*/
+     /*P_CONTRATO(I)*/ AND V.ID_ORDEM_VENDA = :P_CONTRATO /*P_CONTRATO(F)*/
+     /*SEM_CONTRATO(I)*/ AND V.ID_ORDEM_VENDA IS NULL /*SEM_CONTRATO(F)*/
+     /*P_CAMARA(I)*/ AND CA.CODIGO_CAMARA = :P_CAMARA /*P_CAMARA(F)*/
+     /*P_SEM_CAMARA(I)*/ AND V.ID_CAMARA IS NULL /*P_SEM_CAMARA(F)*/
+     /*P_DATA(I)*/ AND V.DATA_PRODUCAO BETWEEN :P_DATA_INICIAL AND :P_DATA_FINAL /*P_DATA(F)*/
+     /*P_DATA_EMBALAGEM(I)*/ AND V.DATA_ETIQUETA BETWEEN :P_DATA_EMBALAGEM_INI AND :P_DATA_EMBALAGEM_FIM /*P_DATA_EMBALAGEM(F)*/
+     /*P_ALMOXARIFADO(I)*/ AND V.CODIGO_ALMOXARIFADO = :P_ALMOXARIFADO /*P_ALMOXARIFADO(F)*/
+     /*P_ESPECIE_MOVIMENTO(I)*/ AND V.ESPECIE_MOVIMENTO IN (SELECT CARACTER FROM KOLVA.CLAUSULA_IN WHERE CHAVE = 3) /*P_ESPECIE_MOVIMENTO(F)*/
+     /*P_MIX_PRODUTO(I)*/ AND V.SEQUENCIAL_PRODUTO IN (SELECT NUMERO FROM KOLVA.CLAUSULA_IN WHERE CHAVE = 4) /*P_MIX_PRODUTO(F)*/
+     /*P_DATA_BASE(I)*/ AND (((V.DATA_MOVIMENTACAO_SAIDA > :DATA_BASE) OR (V.DATA_MOVIMENTACAO_SAIDA IS NULL)) AND (V.DATA_ETIQUETA <= :DATA_BASE)) /*P_DATA_BASE(F)*/
+     /*P_ID_TIPO_CONSERVACAO(I)*/ AND V.ID_TIPO_CONSERVACAO = :P_ID_TIPO_CONSERVACAO /*P_ID_TIPO_CONSERVACAO(F)*/
+     /*P_DISPONIVEL_VENDA(I)*/ AND NVL(CA.NAO_DISPONIVEL_VENDA,0) = 0 /*P_DISPONIVEL_VENDA(F)*/
+)";
+  return b;
+}
+
+std::string LineTemplate() {
+  return R"(SELECT /*PRG#8303*/ SEQUENCIAL_LINHA, CODIGO_LINHA, CODIGO_LINHA||' '||DESCRICAO_LINHA DESCRICAO_LINHA,
+       DESCRICAO_LINHA DESC_LINHA, SEQUENCIAL_PRODUTO, TO_NUMBER(CODIGO_PRODUTO) CODIGO_PRODUTO, DESCRICAO_PRODUTO,
+       COUNT(DECODE(ID_CAMARA,NULL,NVL(PESO,0))) CAIXAS_NAO_END, SUM(DECODE(ID_CAMARA,NULL,NVL(PESO,0))) PESO_NAO_END,
+       COUNT(DECODE(ID_CAMARA,NULL,NULL,NVL(PESO,0))) CAIXAS_END, SUM(DECODE(ID_CAMARA,NULL,NULL,NVL(PESO,0))) PESO_END,
+       COUNT(NVL(PESO,0)) CAIXAS, SUM(NVL(PESO,0)) PESO, SUM(NVL(PESO,0)) / COUNT(NVL(PESO,0)) MEDIA,
+       SUM(DECODE(ID_CAMARA,NULL,NULL,NVL(QUANTIDADE,0))) QTDE_ENDERECADA,
+       SUM(DECODE(ID_CAMARA,NULL,NVL(QUANTIDADE,0), NULL)) QTDE_NAO_ENDERECADAS, SUM(QUANTIDADE) QUANTIDADE,
+       (SELECT '(' || TO_CHAR(CODIGO_EMPRESA,'09') || ') - ' || RAZAO_SOCIAL FROM KOLVA_FIS.EMPRESA
+         WHERE CODIGO_EMPRESA = :P_CODIGO_EMPRESA
+        UNION ALL SELECT '(0) - Todas ' FROM DUAL WHERE :P_CODIGO_EMPRESA = 0) P_EMPRESA,
+       :P_LINHA, :P_CAMARA, :P_CONTRATO, :P_DATA_INICIAL, :P_DATA_FINAL, :DATA_BASE, USER USUARIO,
+       :P_ID_TIPO_CONSERVACAO
+  FROM ()" + Branch("E") +
+         "  UNION ALL" + Branch("G") + R"(  ) TM
+ GROUP BY TM.SEQUENCIAL_LINHA, TM.CODIGO_LINHA, TM.DESCRICAO_LINHA, TM.SEQUENCIAL_PRODUTO,
+          TO_NUMBER(TM.CODIGO_PRODUTO), TM.DESCRICAO_PRODUTO
+ /*P_ORDER_CODIGO(I)*/ ORDER BY TM.CODIGO_LINHA, TO_NUMBER(TM.CODIGO_PRODUTO), TM.DESCRICAO_PRODUTO /*P_ORDER_CODIGO(F)*/
+ /*P_ORDER_DESCRICAO(I)*/ ORDER BY DESC_LINHA, TM.DESCRICAO_PRODUTO /*P_ORDER_DESCRICAO(F)*/
+)";
+}
+
+const std::vector<std::string> kTags = {
+    "P_CANCELADO", "P_EXPEDIDO", "P_CODIGO_EMPRESA", "P_LINHA", "P_CONTRATO", "SEM_CONTRATO", "P_CAMARA",
+    "P_SEM_CAMARA", "P_DATA", "P_DATA_EMBALAGEM", "P_ALMOXARIFADO", "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO",
+    "P_DATA_BASE", "P_ID_TIPO_CONSERVACAO", "P_DISPONIVEL_VENDA", "P_ORDER_CODIGO", "P_ORDER_DESCRICAO"};
+
+// The text of a typical run: every tag off, then the default ones on.
+std::string TypicalRunText() {
+  std::string t = AlternaSegmentos(LineTemplate(), kTags, false);
+  return AlternaSegmentos(t, {"P_CANCELADO", "P_EXPEDIDO", "P_ORDER_CODIGO"}, true);
+}
+
+void BindRun(Query& q) {
+  for (const char* n : {"P_TENDAL", "P_DESOSSA", "P_MIUDO", "P_SUBPRODUTO"}) q.paramByName(n).setAsFloat(1);
+  q.paramByName("P_DIA_ESTOQUE_INI").setAsFloat(0);
+  q.paramByName("P_DIA_ESTOQUE_FIM").setAsFloat(9999);
+  for (const char* n : {"P_CODIGO_PRODUTO", "FILTRA_SIF", "FILTRA_PROD_BLOQ", "FILTRA_DATA_BASE", "P_CODIGO_EMPRESA",
+                        "P_LINHA", "P_CAMARA", "P_CONTRATO", "P_ID_TIPO_CONSERVACAO"})
+    q.paramByName(n).setAsFloat(0);
+  q.paramByName("P_DATA_INICIAL").setAsDate(est03::Now() - 30);
+  q.paramByName("P_DATA_FINAL").setAsDate(est03::Now());
+  q.paramByName("DATA_BASE").clear();
+}
+
+// The same report written by hand for SQLite: LEFT JOIN, CASE, plain casts; ?1 is today's day count.
+const char* kHandWritten = R"(
+SELECT SEQUENCIAL_LINHA, CODIGO_LINHA, CODIGO_LINHA || ' ' || DESCRICAO_LINHA AS DESCRICAO_LINHA,
+       DESCRICAO_LINHA AS DESC_LINHA, SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO_PRODUTO,
+       COUNT(CASE WHEN ID_CAMARA IS NULL THEN IFNULL(PESO,0) END), SUM(CASE WHEN ID_CAMARA IS NULL THEN IFNULL(PESO,0) END),
+       COUNT(CASE WHEN ID_CAMARA IS NOT NULL THEN IFNULL(PESO,0) END), SUM(CASE WHEN ID_CAMARA IS NOT NULL THEN IFNULL(PESO,0) END),
+       COUNT(*), SUM(IFNULL(PESO,0)), SUM(IFNULL(PESO,0)) / COUNT(*),
+       SUM(CASE WHEN ID_CAMARA IS NOT NULL THEN IFNULL(QUANTIDADE,0) END),
+       SUM(CASE WHEN ID_CAMARA IS NULL THEN IFNULL(QUANTIDADE,0) END), SUM(QUANTIDADE),
+       '(0) - Todas ', 'USER'
+  FROM (SELECT V.ID, V.ID_CAMARA, V.SEQUENCIAL_LINHA, V.SEQUENCIAL_PRODUTO, CAST(V.CODIGO_PRODUTO AS INTEGER) AS CODIGO_PRODUTO,
+               V.DESCRICAO_PRODUTO, V.PESO, LI.CODIGO_LINHA, LI.DESCRICAO AS DESCRICAO_LINHA, V.QUANTIDADE
+          FROM "KOLVA.V_POSICAO_ETIQUETA" V
+          JOIN "KOLVA_MAT.ALMOXARIFADO" A ON V.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
+          JOIN "KOLVA_VEN.LINHA" LI ON V.SEQUENCIAL_LINHA = LI.SEQUENCIAL_LINHA
+          LEFT JOIN "KOLVA_MAT.CAMARA" CA ON V.ID_CAMARA = CA.ID_CAMARA
+         WHERE V.CANCELADO = 0 AND V.EXPEDIDO = 0 AND V.TIPO = 'E'
+           AND V.TIPO_CLASSIFICACAO IN ('CCO','CSO','MIU','SUB')
+           AND (?1 - CAST(V.DATA_PRODUCAO AS INTEGER)) BETWEEN 0 AND 9999
+        UNION ALL
+        SELECT V.ID, V.ID_CAMARA, V.SEQUENCIAL_LINHA, V.SEQUENCIAL_PRODUTO, CAST(V.CODIGO_PRODUTO AS INTEGER),
+               V.DESCRICAO_PRODUTO, V.PESO, LI.CODIGO_LINHA, LI.DESCRICAO, V.QUANTIDADE
+          FROM "KOLVA.V_POSICAO_ETIQUETA" V
+          JOIN "KOLVA_MAT.ALMOXARIFADO" A ON V.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO
+          JOIN "KOLVA_VEN.LINHA" LI ON V.SEQUENCIAL_LINHA = LI.SEQUENCIAL_LINHA
+          LEFT JOIN "KOLVA_MAT.CAMARA" CA ON V.ID_CAMARA = CA.ID_CAMARA
+         WHERE V.CANCELADO = 0 AND V.EXPEDIDO = 0 AND V.TIPO = 'G'
+           AND V.LIBERADO_ENTRADA = 1 AND V.LIBERADO_SAIDA = 0
+           AND V.DATA_PRODUCAO BETWEEN ?1 - 9999 AND ?1 - 0) TM
+ GROUP BY SEQUENCIAL_LINHA, CODIGO_LINHA, DESCRICAO_LINHA, SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO_PRODUTO
+ ORDER BY CODIGO_LINHA NULLS LAST, CODIGO_PRODUTO NULLS LAST, DESCRICAO_PRODUTO NULLS LAST
+)";
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void TranslationFigures(const std::string& dbPath) {
+  Database database("Data_Base");
+  database.attach(OpenSqliteDatabase(dbPath));
+  const std::string text = TypicalRunText();
+  const int n = 200;
+  std::vector<double> cold, cached, reopen;
+  for (int i = 0; i < n; ++i) {
+    Query q;
+    q.sql().setText(text + "/*" + std::to_string(i) + "*/");  // a text never seen: translated afresh
+    BindRun(q);
+    auto t0 = Clock::now();
+    q.open();
+    cold.push_back(Seconds(t0, Clock::now()));
+  }
+  for (int i = 0; i < n; ++i) {
+    Query q;
+    q.sql().setText(text + "/*" + std::to_string(i) + "*/");  // seen before: from the cache
+    BindRun(q);
+    auto t0 = Clock::now();
+    q.open();
+    cached.push_back(Seconds(t0, Clock::now()));
+  }
+  Query q;
+  q.sql().setText(text);
+  BindRun(q);
+  q.open();
+  for (int i = 0; i < n; ++i) {
+    q.sql().setText(text);
+    BindRun(q);
+    auto t0 = Clock::now();
+    q.open();
+    reopen.push_back(Seconds(t0, Clock::now()));
+  }
+  std::printf("statement of %zu characters; open to the first row, median of %d:\n", text.size(), n);
+  std::printf("  translated afresh (translate + prepare + run) : %8.1f us\n", Median(cold) * 1e6);
+  std::printf("  translation from the cache (prepare + run)    : %8.1f us\n", Median(cached) * 1e6);
+  std::printf("  reopen of the unchanged statement (run)       : %8.1f us\n", Median(reopen) * 1e6);
+  std::printf("  translation alone (afresh - cached)           : %8.1f us\n", (Median(cold) - Median(cached)) * 1e6);
+}
+
+double TimeLayer(const std::string& dbPath, int runs, int& rows) {
+  Database database("Data_Base");
+  database.attach(OpenSqliteDatabase(dbPath));
+  Query q;
+  std::vector<double> t;
+  for (int i = 0; i < runs; ++i) {
+    q.sql().setText(TypicalRunText());
+    BindRun(q);
+    auto t0 = Clock::now();
+    q.open();
+    rows = q.recordCount();
+    t.push_back(Seconds(t0, Clock::now()));
+  }
+  return Median(t);
+}
+
+double TimeHand(const std::string& dbPath, int runs, int& rows) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, kHandWritten, -1, &st, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "hand-written query: %s\n", sqlite3_errmsg(db));
+    std::exit(1);
+  }
+  std::vector<double> t;
+  for (int i = 0; i < runs; ++i) {
+    auto t0 = Clock::now();
+    sqlite3_bind_double(st, 1, est03::DateOf(est03::Now()));
+    rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      for (int c = 0; c < sqlite3_column_count(st); ++c) sqlite3_column_value(st, c);
+      ++rows;
+    }
+    sqlite3_reset(st);
+    t.push_back(Seconds(t0, Clock::now()));
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return Median(t);
+}
+
+std::string DemoDatabase(int boxes) {
+  std::filesystem::create_directories("bench-data");
+  std::string path = "bench-data/demo_" + std::to_string(boxes) + ".db";
+  if (!std::filesystem::exists(path)) {
+    std::string cmd = std::string(EST03_DEMO_DB_TOOL) + " --out " + path + " --boxes " + std::to_string(boxes);
+    if (std::system(cmd.c_str()) != 0) {
+      std::fprintf(stderr, "could not create %s\n", path.c_str());
+      std::exit(1);
+    }
+  }
+  return path;
+}
+
+}  // namespace
+
+int main() {
+  const std::string small = DemoDatabase(100000);
+  TranslationFigures(small);
+  std::printf("\nline report aggregate (median of 5 runs, all rows read):\n");
+  for (int boxes : {100000, 1000000}) {
+    const std::string path = DemoDatabase(boxes);
+    int layerRows = 0, handRows = 0;
+    TimeHand(path, 1, handRows);  // warm the page cache
+    double hand = TimeHand(path, 5, handRows);
+    double layer = TimeLayer(path, 5, layerRows);
+    std::printf("  %8d boxes: layer %7.3f s (%d rows), hand-written %7.3f s (%d rows), ratio %.3f\n", boxes, layer,
+                layerRows, hand, handRows, layer / hand);
+  }
+  return 0;
+}
