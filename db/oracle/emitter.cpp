@@ -1,0 +1,896 @@
+// SQLite text of an analyzed statement. Identifiers are always double-quoted (the connection runs with
+// double-quoted string literals off); texts are single-quoted. A compound operand is parenthesized, an atom
+// (column, literal, parameter, call) never, so that comparisons of plain columns stay visible to the planner.
+#include "db/oracle/emitter.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "db/oracle/functions.h"
+#include "db/oracle/translator.h"
+#include "db/oracle/values.h"
+
+namespace est03::db::oracle {
+namespace {
+
+bool Known(Type t) { return t != Type::Unknown && t != Type::Null; }
+
+// The type both sides of a comparison are brought to: Oracle converts the text side of a text/number or
+// text/date comparison. Unknown when nothing needs converting.
+Type ComparisonType(Type a, Type b) {
+  if (a == b) return a;
+  if (Known(a) && Known(b)) {
+    if (a == Type::Text) return b;
+    if (b == Type::Text) return a;
+  }
+  return Type::Unknown;
+}
+
+bool Atomic(const Expr& e) {
+  switch (e.kind) {
+    case ExprKind::Number:
+    case ExprKind::String:
+    case ExprKind::Null:
+    case ExprKind::DateLiteral:
+    case ExprKind::Param:
+    case ExprKind::Sysdate:
+    case ExprKind::Column:
+    case ExprKind::Rowid:
+    case ExprKind::Call:
+    case ExprKind::Case:
+    case ExprKind::Subquery:
+    case ExprKind::Exists:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string NumberLiteral(double v) {
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  std::string s(buf, static_cast<size_t>(res.ptr - buf));
+  if (s.find_first_of(".e") == std::string::npos && std::fabs(v) >= 1e18) s += ".0";
+  return s;
+}
+
+class Emitter {
+ public:
+  std::string statement(const Statement& st) {
+    out_.clear();
+    switch (st.kind) {
+      case Statement::Kind::Query:
+        query(*st.query);
+        break;
+      case Statement::Kind::Insert:
+        insert(st);
+        break;
+      case Statement::Kind::Update:
+        update(st);
+        break;
+      case Statement::Kind::Delete:
+        out_ += "DELETE FROM ";
+        target(*st.target);
+        if (st.where) {
+          out_ += " WHERE ";
+          expr(*st.where);
+        }
+        break;
+      case Statement::Kind::Call:
+        out_ += "SELECT ";
+        catalogCall(*st.call);
+        break;
+      default:
+        break;
+    }
+    return out_;
+  }
+
+ private:
+  void quote(std::string_view name) {
+    out_ += '"';
+    for (char c : name) {
+      if (c == '"') out_ += '"';
+      out_ += c;
+    }
+    out_ += '"';
+  }
+
+  void text(std::string_view s) {
+    out_ += '\'';
+    for (char c : s) {
+      if (c == '\'') out_ += '\'';
+      out_ += c;
+    }
+    out_ += '\'';
+  }
+
+  void call(std::string_view fn, std::initializer_list<const Expr*> args, Type as = Type::Unknown) {
+    out_ += fn;
+    out_ += '(';
+    bool first = true;
+    for (const Expr* a : args) {
+      if (!a) continue;
+      if (!first) out_ += ", ";
+      first = false;
+      exprAs(*a, as);
+    }
+    out_ += ')';
+  }
+
+  // ---- queries ----
+  void query(const Query& q) {
+    if (q.select) {
+      select(*q.select);
+      return;
+    }
+    branch(*q.left, true);
+    switch (q.op) {
+      case SetOp::UnionAll:
+        out_ += " UNION ALL ";
+        break;
+      case SetOp::Union:
+        out_ += " UNION ";
+        break;
+      case SetOp::Minus:
+        out_ += " EXCEPT ";
+        break;
+      case SetOp::Intersect:
+        out_ += " INTERSECT ";
+        break;
+    }
+    branch(*q.right, false);
+    orderBy(q.orderBy);
+  }
+
+  // SQLite reads a compound left to right with no parentheses: a left operand that is itself a compound is
+  // written flat; anything else that has its own ORDER BY or nesting becomes a sub-select.
+  void branch(const Query& q, bool left) {
+    bool flat = q.select ? q.select->orderBy.empty() : (left && q.orderBy.empty());
+    if (flat) {
+      query(q);
+      return;
+    }
+    out_ += "SELECT * FROM (";
+    query(q);
+    out_ += ')';
+  }
+
+  void select(const Select& s) {
+    out_ += "SELECT ";
+    if (s.distinct) out_ += "DISTINCT ";
+    for (size_t i = 0; i < s.items.size(); ++i) {
+      if (i) out_ += ", ";
+      expr(*s.items[i].expr);
+      out_ += " AS ";
+      quote(s.columns[i].name);
+    }
+    out_ += " FROM ";
+    for (size_t i = 0; i < s.joins.size(); ++i) {
+      const JoinStep& j = s.joins[i];
+      if (i) out_ += j.join == JoinKind::Comma ? ", " : j.join == JoinKind::Left ? " LEFT JOIN " : " JOIN ";
+      fromItem(*j.item);
+      if (j.join != JoinKind::Comma) {
+        out_ += " ON ";
+        conjunction(j.on);
+      }
+    }
+    if (!s.whereConjuncts.empty()) {
+      out_ += " WHERE ";
+      conjunction(s.whereConjuncts);
+    }
+    if (!s.groupBy.empty()) {
+      out_ += " GROUP BY ";
+      for (size_t i = 0; i < s.groupBy.size(); ++i) {
+        if (i) out_ += ", ";
+        expr(*s.groupBy[i]);
+      }
+    }
+    if (s.having) {
+      out_ += " HAVING ";
+      expr(*s.having);
+    }
+    orderBy(s.orderBy);
+  }
+
+  void conjunction(const std::vector<Expr*>& conjuncts) {
+    if (conjuncts.empty()) {
+      out_ += "1";
+      return;
+    }
+    for (size_t i = 0; i < conjuncts.size(); ++i) {
+      if (i) out_ += " AND ";
+      operand(*conjuncts[i], conjuncts.size() > 1);
+    }
+  }
+
+  void fromItem(const FromItem& f) {
+    if (f.query) {
+      out_ += '(';
+      query(*f.query);
+      out_ += ')';
+    } else {
+      quote(f.table);
+    }
+    out_ += " AS ";
+    quote(f.sqlName);
+  }
+
+  void target(const FromItem& f) {
+    quote(f.table);
+    if (f.sqlName != f.table) {
+      out_ += " AS ";
+      quote(f.sqlName);
+    }
+  }
+
+  // Oracle sorts nulls last ascending and first descending; SQLite does the reverse unless told.
+  void orderKey(const OrderItem& o) {
+    if (o.position > 0)
+      out_ += std::to_string(o.position);
+    else
+      expr(*o.expr);
+    out_ += o.desc ? " DESC" : " ASC";
+    bool nullsFirst = o.nulls == OrderItem::Nulls::Default ? o.desc : o.nulls == OrderItem::Nulls::First;
+    out_ += nullsFirst ? " NULLS FIRST" : " NULLS LAST";
+  }
+
+  void orderBy(const std::vector<OrderItem>& items) {
+    if (items.empty()) return;
+    out_ += " ORDER BY ";
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (i) out_ += ", ";
+      orderKey(items[i]);
+    }
+  }
+
+  // ---- DML ----
+  void insert(const Statement& st) {
+    out_ += "INSERT INTO ";
+    quote(st.target->table);
+    out_ += " (";
+    for (size_t i = 0; i < st.columns.size(); ++i) {
+      if (i) out_ += ", ";
+      quote(st.target->columns[static_cast<size_t>(st.columnIndexes[i])].name);
+    }
+    out_ += ") ";
+    auto columnType = [&](size_t i) { return st.target->columns[static_cast<size_t>(st.columnIndexes[i])].type; };
+    if (!st.query) {
+      out_ += "VALUES (";
+      for (size_t i = 0; i < st.values.size(); ++i) {
+        if (i) out_ += ", ";
+        exprAs(*st.values[i], columnType(i));
+      }
+      out_ += ')';
+      return;
+    }
+    bool convert = false;
+    for (size_t i = 0; i < st.query->columns.size(); ++i)
+      convert = convert || Converts(st.query->columns[i].type, columnType(i));
+    if (!convert) {
+      query(*st.query);
+      return;
+    }
+    out_ += "SELECT ";
+    for (size_t i = 0; i < st.query->columns.size(); ++i) {
+      if (i) out_ += ", ";
+      Expr ref(ExprKind::Column);
+      ref.type = st.query->columns[i].type;
+      converted(ref, columnType(i), [&] { quote(st.query->columns[i].name); });
+    }
+    out_ += " FROM (";
+    query(*st.query);
+    out_ += ')';
+  }
+
+  void update(const Statement& st) {
+    out_ += "UPDATE ";
+    target(*st.target);
+    out_ += " SET ";
+    for (size_t i = 0; i < st.columns.size(); ++i) {
+      if (i) out_ += ", ";
+      const ColumnDef& c = st.target->columns[static_cast<size_t>(st.columnIndexes[i])];
+      quote(c.name);
+      out_ += " = ";
+      exprAs(*st.values[i], c.type);
+    }
+    if (st.where) {
+      out_ += " WHERE ";
+      expr(*st.where);
+    }
+  }
+
+  // ---- expressions ----
+  static bool Converts(Type from, Type to) {
+    return (from == Type::Text && (to == Type::Number || to == Type::Date)) ||
+           (to == Type::Text && (from == Type::Number || from == Type::Date));
+  }
+
+  template <typename Body>
+  void converted(const Expr& e, Type to, Body body) {
+    Type from = e.type;
+    std::string_view fn;
+    if (from == Type::Text && to == Type::Number)
+      fn = fn::kToNumber;
+    else if (from == Type::Text && to == Type::Date)
+      fn = fn::kToDate;
+    else if (from == Type::Number && to == Type::Text)
+      fn = fn::kToText;
+    else if (from == Type::Date && to == Type::Text)
+      fn = fn::kDateToText;
+    if (fn.empty()) {
+      body();
+      return;
+    }
+    out_ += fn;
+    out_ += '(';
+    body();
+    out_ += ')';
+  }
+
+  // e converted to `to` where Oracle converts implicitly; a text literal is converted here, once.
+  void exprAs(const Expr& e, Type to) {
+    if (e.kind == ExprKind::String && to == Type::Number) {
+      if (std::optional<Numeric> n = TextToNumber(e.text)) {
+        const int64_t* whole = std::get_if<int64_t>(&*n);
+        out_ += whole ? std::to_string(*whole) : NumberLiteral(std::get<double>(*n));
+        return;
+      }
+    }
+    if (e.kind == ExprKind::String && to == Type::Date) {
+      try {
+        out_ += NumberLiteral(ParseDateDefault(e.text));
+        return;
+      } catch (const std::exception&) {
+        // left to the runtime conversion, which raises Oracle's error if the row is ever evaluated
+      }
+    }
+    converted(e, to, [&] { expr(e); });
+  }
+
+  // An operand of an operator: parenthesized unless atomic.
+  void operand(const Expr& e, bool wrap = true, Type as = Type::Unknown) {
+    bool paren = wrap && !Atomic(e);
+    if (paren) out_ += '(';
+    exprAs(e, as);
+    if (paren) out_ += ')';
+  }
+
+  void expr(const Expr& e) {
+    switch (e.kind) {
+      case ExprKind::Number: {
+        std::string t = e.text;
+        if (t[0] == '.') t.insert(t.begin(), '0');
+        if (t.back() == '.') t += '0';
+        out_ += t;
+        return;
+      }
+      case ExprKind::String:
+        text(e.text);
+        return;
+      case ExprKind::Null:
+        out_ += "NULL";
+        return;
+      case ExprKind::DateLiteral:
+        out_ += NumberLiteral(e.number);
+        return;
+      case ExprKind::Param:
+      case ExprKind::Sysdate:
+        out_ += '?';
+        out_ += std::to_string(e.slot + 1);
+        return;
+      case ExprKind::Column:
+        quote(e.source->sqlName);
+        out_ += '.';
+        quote(e.source->columns[static_cast<size_t>(e.column)].name);
+        return;
+      case ExprKind::Rowid:
+        out_ += "CAST(";
+        quote(e.source->sqlName);
+        out_ += ".rowid AS TEXT)";
+        return;
+      case ExprKind::Negate:
+        out_ += '-';
+        operand(*e.args[0], true, Type::Number);
+        return;
+      case ExprKind::Arith:
+        arith(e);
+        return;
+      case ExprKind::Concat:
+        out_ += fn::kConcat;
+        out_ += '(';
+        for (size_t i = 0; i < e.args.size(); ++i) {
+          if (i) out_ += ", ";
+          exprAs(*e.args[i], e.args[i]->type == Type::Date ? Type::Text : Type::Unknown);
+        }
+        out_ += ')';
+        return;
+      case ExprKind::Compare:
+        compare(*e.args[0], e.op, *e.args[1]);
+        return;
+      case ExprKind::And:
+      case ExprKind::Or:
+        for (size_t i = 0; i < e.args.size(); ++i) {
+          if (i) out_ += e.kind == ExprKind::And ? " AND " : " OR ";
+          operand(*e.args[i]);
+        }
+        return;
+      case ExprKind::Not:
+        out_ += "NOT ";
+        operand(*e.args[0]);
+        return;
+      case ExprKind::IsNull:
+        operand(*e.args[0]);
+        out_ += e.negated ? " IS NOT NULL" : " IS NULL";
+        return;
+      case ExprKind::Like:
+        like(e);
+        return;
+      case ExprKind::Between:
+        between(e);
+        return;
+      case ExprKind::InList:
+        inList(e);
+        return;
+      case ExprKind::InQuery:
+        inQuery(e);
+        return;
+      case ExprKind::Exists:
+        out_ += "EXISTS (";
+        query(*e.query);
+        out_ += ')';
+        return;
+      case ExprKind::Subquery:
+        scalarSubquery(*e.query);
+        return;
+      case ExprKind::Case:
+        caseExpr(e);
+        return;
+      case ExprKind::Call:
+        if (e.function)
+          catalogCall(e);
+        else
+          builtin(e);
+        return;
+    }
+  }
+
+  void arith(const Expr& e) {
+    const Expr& a = *e.args[0];
+    const Expr& b = *e.args[1];
+    // Text operands are numbers to Oracle; a date keeps its day count.
+    auto side = [&](const Expr& x) { return x.type == Type::Text ? Type::Number : Type::Unknown; };
+    if (e.op == Op::Div) {
+      out_ += fn::kDivide;
+      out_ += '(';
+      exprAs(a, side(a));
+      out_ += ", ";
+      exprAs(b, side(b));
+      out_ += ')';
+      return;
+    }
+    operand(a, true, side(a));
+    out_ += e.op == Op::Add ? " + " : e.op == Op::Sub ? " - " : " * ";
+    operand(b, true, side(b));
+  }
+
+  static const char* CompareOp(Op op) {
+    switch (op) {
+      case Op::Eq:
+        return " = ";
+      case Op::Ne:
+        return " <> ";
+      case Op::Lt:
+        return " < ";
+      case Op::Le:
+        return " <= ";
+      case Op::Gt:
+        return " > ";
+      default:
+        return " >= ";
+    }
+  }
+
+  void compare(const Expr& a, Op op, const Expr& b) {
+    Type t = ComparisonType(a.type, b.type);
+    operand(a, true, t);
+    out_ += CompareOp(op);
+    operand(b, true, t);
+  }
+
+  void like(const Expr& e) {
+    if (e.negated) out_ += "NOT (";
+    const Expr& value = *e.args[0];
+    Type t = value.type;
+    exprAs(value, t == Type::Number || t == Type::Date ? Type::Text : Type::Unknown);
+    out_ += " GLOB ";
+    const Expr& pattern = *e.args[1];
+    const Expr* escape = e.args.size() > 2 ? e.args[2].get() : nullptr;
+    bool literal = pattern.kind == ExprKind::String && (!escape || escape->kind == ExprKind::String);
+    if (literal) {
+      text(LikeToGlob(pattern.text, escape ? escape->text : std::string()));
+    } else if (pattern.kind == ExprKind::Null || (escape && escape->kind == ExprKind::Null)) {
+      out_ += "NULL";
+    } else {
+      call(fn::kLikeToGlob, {&pattern, escape}, Type::Text);
+    }
+    if (e.negated) out_ += ')';
+  }
+
+  void between(const Expr& e) {
+    const Expr& x = *e.args[0];
+    Type lo = ComparisonType(x.type, e.args[1]->type), hi = ComparisonType(x.type, e.args[2]->type);
+    if (e.negated) out_ += "NOT ";
+    out_ += '(';
+    if (lo == hi) {
+      operand(x, true, lo);
+      out_ += " BETWEEN ";
+      operand(*e.args[1], true, lo);
+      out_ += " AND ";
+      operand(*e.args[2], true, lo);
+    } else {
+      compare(x, Op::Ge, *e.args[1]);
+      out_ += " AND ";
+      compare(x, Op::Le, *e.args[2]);
+    }
+    out_ += ')';
+  }
+
+  void inList(const Expr& e) {
+    const Expr& x = *e.args[0];
+    Type t = ComparisonType(x.type, e.args[1]->type);
+    bool uniform = true;
+    for (size_t i = 2; i < e.args.size(); ++i) uniform = uniform && ComparisonType(x.type, e.args[i]->type) == t;
+    if (e.negated) out_ += "NOT ";
+    out_ += '(';
+    if (uniform) {
+      operand(x, true, t);
+      out_ += " IN (";
+      for (size_t i = 1; i < e.args.size(); ++i) {
+        if (i > 1) out_ += ", ";
+        exprAs(*e.args[i], t);
+      }
+      out_ += ')';
+    } else {
+      for (size_t i = 1; i < e.args.size(); ++i) {
+        if (i > 1) out_ += " OR ";
+        out_ += '(';
+        compare(x, Op::Eq, *e.args[i]);
+        out_ += ')';
+      }
+    }
+    out_ += ')';
+  }
+
+  void inQuery(const Expr& e) {
+    const Expr& x = *e.args[0];
+    const ColumnDef& col = e.query->columns[0];
+    Type t = ComparisonType(x.type, col.type);
+    if (e.negated) out_ += "NOT ";
+    out_ += '(';
+    operand(x, true, t);
+    out_ += " IN (";
+    if (Converts(col.type, t)) {
+      out_ += "SELECT ";
+      Expr ref(ExprKind::Column);
+      ref.type = col.type;
+      converted(ref, t, [&] { quote(col.name); });
+      out_ += " FROM (";
+      query(*e.query);
+      out_ += ')';
+    } else {
+      query(*e.query);
+    }
+    out_ += "))";
+  }
+
+  // Oracle raises ORA-01427 when a scalar sub-select yields more than one row; SQLite would take the first.
+  // A block that aggregates without GROUP BY yields exactly one row and needs no guard.
+  void scalarSubquery(const Query& q) {
+    if (q.select && q.select->aggregate && q.select->groupBy.empty()) {
+      out_ += '(';
+      query(q);
+      out_ += ')';
+      return;
+    }
+    out_ += "(SELECT CASE WHEN count(*) > 1 THEN ";
+    out_ += fn::kRaise;
+    out_ += "('ORA-01427: single-row subquery returns more than one row') ELSE min(";
+    quote(q.columns[0].name);
+    out_ += ") END FROM (";
+    query(q);
+    out_ += " LIMIT 2))";
+  }
+
+  void caseExpr(const Expr& e) {
+    Type result = e.type;
+    out_ += "CASE";
+    Type t = Type::Unknown;
+    bool simple = e.operand != nullptr;
+    if (simple) {
+      t = ComparisonType(e.operand->type, e.whens[0]->type);
+      for (const ExprPtr& w : e.whens) simple = simple && ComparisonType(e.operand->type, w->type) == t;
+      if (simple) {
+        out_ += ' ';
+        exprAs(*e.operand, t);
+      }
+    }
+    for (size_t i = 0; i < e.whens.size(); ++i) {
+      out_ += " WHEN ";
+      if (e.operand && !simple)
+        compare(*e.operand, Op::Eq, *e.whens[i]);
+      else
+        exprAs(*e.whens[i], t);
+      out_ += " THEN ";
+      exprAs(*e.thens[i], result);
+    }
+    if (e.elseExpr) {
+      out_ += " ELSE ";
+      exprAs(*e.elseExpr, result);
+    }
+    out_ += " END";
+  }
+
+  void catalogCall(const Expr& e) {
+    quote(e.function->sqliteName);
+    out_ += '(';
+    for (size_t i = 0; i < e.args.size(); ++i) {
+      if (i) out_ += ", ";
+      expr(*e.args[i]);
+    }
+    out_ += ')';
+  }
+
+  void window(const Expr& e) {
+    if (!e.over) return;
+    out_ += " OVER (";
+    if (!e.over->partition.empty()) {
+      out_ += "PARTITION BY ";
+      for (size_t i = 0; i < e.over->partition.size(); ++i) {
+        if (i) out_ += ", ";
+        expr(*e.over->partition[i]);
+      }
+    }
+    if (!e.over->order.empty()) {
+      if (!e.over->partition.empty()) out_ += ' ';
+      out_ += "ORDER BY ";
+      for (size_t i = 0; i < e.over->order.size(); ++i) {
+        if (i) out_ += ", ";
+        orderKey(e.over->order[i]);
+      }
+    }
+    out_ += ')';
+  }
+
+  // A text-taking function: dates are first written as Oracle writes them; numbers convert at run time.
+  void textCall(std::string_view fn, const Expr& e) {
+    out_ += fn;
+    out_ += '(';
+    for (size_t i = 0; i < e.args.size(); ++i) {
+      if (i) out_ += ", ";
+      exprAs(*e.args[i], e.args[i]->type == Type::Date ? Type::Text : Type::Unknown);
+    }
+    out_ += ')';
+  }
+
+  void list(std::string_view fn, const Expr& e, Type as) {
+    if (e.args.size() == 1) {
+      exprAs(*e.args[0], as);
+      return;
+    }
+    out_ += fn;
+    out_ += '(';
+    for (size_t i = 0; i < e.args.size(); ++i) {
+      if (i) out_ += ", ";
+      exprAs(*e.args[i], as);
+    }
+    out_ += ')';
+  }
+
+  void aggregate(std::string_view fn, const Expr& e, Type as) {
+    out_ += fn;
+    out_ += '(';
+    if (e.star) {
+      out_ += '*';
+    } else {
+      if (e.distinct) out_ += "DISTINCT ";
+      exprAs(*e.args[0], as);
+    }
+    out_ += ')';
+    window(e);
+  }
+
+  void builtin(const Expr& e) {
+    const auto& a = e.args;
+    auto arg = [&](size_t i) -> const Expr* { return i < a.size() ? a[i].get() : nullptr; };
+    Type first = a.empty() ? Type::Unknown : a[0]->type;
+    switch (e.builtin->id) {
+      case Builtin::Decode: {
+        Type t = ComparisonType(a[0]->type, a[1]->type);
+        out_ += "CASE";
+        size_t i = 1;
+        for (; i + 1 < a.size(); i += 2) {
+          out_ += " WHEN ";
+          operand(*a[0], true, t);
+          out_ += " IS ";
+          operand(*a[i], true, t);
+          out_ += " THEN ";
+          exprAs(*a[i + 1], e.type);
+        }
+        if (i < a.size()) {
+          out_ += " ELSE ";
+          exprAs(*a[i], e.type);
+        }
+        out_ += " END";
+        return;
+      }
+      case Builtin::Nvl:
+        if (a[0]->kind == ExprKind::Null) {
+          exprAs(*a[1], e.type);
+          return;
+        }
+        call("coalesce", {a[0].get(), a[1].get()}, e.type);
+        return;
+      case Builtin::Nvl2:
+        out_ += "CASE WHEN ";
+        operand(*a[0]);
+        out_ += " IS NOT NULL THEN ";
+        exprAs(*a[1], e.type);
+        out_ += " ELSE ";
+        exprAs(*a[2], e.type);
+        out_ += " END";
+        return;
+      case Builtin::Coalesce:
+        list("coalesce", e, e.type);
+        return;
+      case Builtin::Nullif:
+        out_ += "CASE WHEN ";
+        compare(*a[0], Op::Eq, *a[1]);
+        out_ += " THEN NULL ELSE ";
+        expr(*a[0]);
+        out_ += " END";
+        return;
+      case Builtin::Greatest:
+        list("max", e, e.type);
+        return;
+      case Builtin::Least:
+        list("min", e, e.type);
+        return;
+      case Builtin::Count:
+        aggregate("count", e, Type::Unknown);
+        return;
+      case Builtin::Sum:
+        aggregate("sum", e, Type::Number);
+        return;
+      case Builtin::Avg:
+        aggregate("avg", e, Type::Number);
+        return;
+      case Builtin::Min:
+        aggregate("min", e, Type::Unknown);
+        return;
+      case Builtin::Max:
+        aggregate("max", e, Type::Unknown);
+        return;
+      case Builtin::RowNumber:
+        out_ += "row_number()";
+        window(e);
+        return;
+      case Builtin::Rank:
+        out_ += "rank()";
+        window(e);
+        return;
+      case Builtin::DenseRank:
+        out_ += "dense_rank()";
+        window(e);
+        return;
+      case Builtin::ToChar:
+        if (first == Type::Date) {
+          call(fn::kDateFormat, {arg(0), arg(1)});
+        } else if (first == Type::Text && a.size() == 1) {
+          expr(*a[0]);
+        } else if (a.size() == 1) {
+          call(fn::kToText, {arg(0)});
+        } else {
+          call(fn::kNumberFormat, {arg(0), arg(1)});
+        }
+        return;
+      case Builtin::ToNumber:
+        if (first == Type::Number)
+          expr(*a[0]);
+        else
+          call(fn::kToNumber, {arg(0)});
+        return;
+      case Builtin::ToDate:
+        if (first == Type::Date && a.size() == 1)
+          expr(*a[0]);
+        else
+          call(fn::kToDate, {arg(0), arg(1)});
+        return;
+      case Builtin::Trunc:
+        call(first == Type::Date ? fn::kTruncDate : fn::kTrunc, {arg(0), arg(1)});
+        return;
+      case Builtin::Round:
+        call(first == Type::Date ? fn::kRoundDate : fn::kRound, {arg(0), arg(1)});
+        return;
+      case Builtin::AddMonths:
+        call(fn::kAddMonths, {arg(0), arg(1)});
+        return;
+      case Builtin::LastDay:
+        call(fn::kLastDay, {arg(0)});
+        return;
+      case Builtin::Abs:
+        call(fn::kAbs, {arg(0)});
+        return;
+      case Builtin::Ceil:
+        call(fn::kCeil, {arg(0)});
+        return;
+      case Builtin::Floor:
+        call(fn::kFloor, {arg(0)});
+        return;
+      case Builtin::Sign:
+        call(fn::kSign, {arg(0)});
+        return;
+      case Builtin::Mod:
+        call(fn::kMod, {arg(0), arg(1)});
+        return;
+      case Builtin::Concat:
+        textCall(fn::kConcat, e);
+        return;
+      case Builtin::Instr:
+        textCall(fn::kInstr, e);
+        return;
+      case Builtin::Length:
+        textCall(fn::kLength, e);
+        return;
+      case Builtin::Lower:
+        textCall(fn::kLower, e);
+        return;
+      case Builtin::Upper:
+        textCall(fn::kUpper, e);
+        return;
+      case Builtin::Lpad:
+        textCall(fn::kLpad, e);
+        return;
+      case Builtin::Rpad:
+        textCall(fn::kRpad, e);
+        return;
+      case Builtin::Ltrim:
+        textCall(fn::kLtrim, e);
+        return;
+      case Builtin::Rtrim:
+        textCall(fn::kRtrim, e);
+        return;
+      case Builtin::Trim:
+        textCall(fn::kTrim, e);
+        return;
+      case Builtin::Replace:
+        textCall(fn::kReplace, e);
+        return;
+      case Builtin::Substr:
+        textCall(fn::kSubstr, e);
+        return;
+    }
+  }
+
+  std::string out_;
+};
+
+void EmitInto(const Statement& st, Emitter& emitter, std::vector<std::string>& out) {
+  if (st.kind == Statement::Kind::Block) {
+    for (const auto& inner : st.body) EmitInto(*inner, emitter, out);
+    return;
+  }
+  if (st.kind == Statement::Kind::Null || st.kind == Statement::Kind::NoOp) return;
+  out.push_back(emitter.statement(st));
+}
+
+}  // namespace
+
+std::vector<std::string> Emit(const Statement& st) {
+  Emitter emitter;
+  std::vector<std::string> out;
+  EmitInto(st, emitter, out);
+  return out;
+}
+
+}  // namespace est03::db::oracle

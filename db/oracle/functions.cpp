@@ -1,0 +1,532 @@
+// The SQLite side of Oracle's built-ins: thin adapters from sqlite3_value to the value semantics of values.h.
+// Arguments arrive with SQLite's storage classes: integers and reals are numbers, text is converted where a
+// number is needed (raising ORA-01722, never reading a non-number as 0), and a text result that comes out
+// empty is returned as NULL, because Oracle has no empty text. No C++ exception leaves a callback.
+#include "db/oracle/functions.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <new>
+#include <optional>
+#include <string>
+
+#include "db/errors.h"
+#include "db/oracle/values.h"
+
+namespace est03::db::oracle {
+namespace {
+
+constexpr std::array<BuiltinFunction, 39> kBuiltins = {{
+    {"ABS", Builtin::Abs, 1, 1, FunctionClass::Scalar},
+    {"ADD_MONTHS", Builtin::AddMonths, 2, 2, FunctionClass::Scalar},
+    {"AVG", Builtin::Avg, 1, 1, FunctionClass::Aggregate},
+    {"CEIL", Builtin::Ceil, 1, 1, FunctionClass::Scalar},
+    {"COALESCE", Builtin::Coalesce, 1, -1, FunctionClass::Scalar},
+    {"CONCAT", Builtin::Concat, 2, 2, FunctionClass::Scalar},
+    {"COUNT", Builtin::Count, 1, 1, FunctionClass::Aggregate},
+    {"DECODE", Builtin::Decode, 3, -1, FunctionClass::Scalar},
+    {"DENSE_RANK", Builtin::DenseRank, 0, 0, FunctionClass::Ranking},
+    {"FLOOR", Builtin::Floor, 1, 1, FunctionClass::Scalar},
+    {"GREATEST", Builtin::Greatest, 1, -1, FunctionClass::Scalar},
+    {"INSTR", Builtin::Instr, 2, 4, FunctionClass::Scalar},
+    {"LAST_DAY", Builtin::LastDay, 1, 1, FunctionClass::Scalar},
+    {"LEAST", Builtin::Least, 1, -1, FunctionClass::Scalar},
+    {"LENGTH", Builtin::Length, 1, 1, FunctionClass::Scalar},
+    {"LOWER", Builtin::Lower, 1, 1, FunctionClass::Scalar},
+    {"LPAD", Builtin::Lpad, 2, 3, FunctionClass::Scalar},
+    {"LTRIM", Builtin::Ltrim, 1, 2, FunctionClass::Scalar},
+    {"MAX", Builtin::Max, 1, 1, FunctionClass::Aggregate},
+    {"MIN", Builtin::Min, 1, 1, FunctionClass::Aggregate},
+    {"MOD", Builtin::Mod, 2, 2, FunctionClass::Scalar},
+    {"NULLIF", Builtin::Nullif, 2, 2, FunctionClass::Scalar},
+    {"NVL", Builtin::Nvl, 2, 2, FunctionClass::Scalar},
+    {"NVL2", Builtin::Nvl2, 3, 3, FunctionClass::Scalar},
+    {"RANK", Builtin::Rank, 0, 0, FunctionClass::Ranking},
+    {"REPLACE", Builtin::Replace, 2, 3, FunctionClass::Scalar},
+    {"ROUND", Builtin::Round, 1, 2, FunctionClass::Scalar},
+    {"ROW_NUMBER", Builtin::RowNumber, 0, 0, FunctionClass::Ranking},
+    {"RPAD", Builtin::Rpad, 2, 3, FunctionClass::Scalar},
+    {"RTRIM", Builtin::Rtrim, 1, 2, FunctionClass::Scalar},
+    {"SIGN", Builtin::Sign, 1, 1, FunctionClass::Scalar},
+    {"SUBSTR", Builtin::Substr, 2, 3, FunctionClass::Scalar},
+    {"SUM", Builtin::Sum, 1, 1, FunctionClass::Aggregate},
+    {"TO_CHAR", Builtin::ToChar, 1, 2, FunctionClass::Scalar},
+    {"TO_DATE", Builtin::ToDate, 1, 2, FunctionClass::Scalar},
+    {"TO_NUMBER", Builtin::ToNumber, 1, 1, FunctionClass::Scalar},
+    {"TRIM", Builtin::Trim, 1, 1, FunctionClass::Scalar},
+    {"TRUNC", Builtin::Trunc, 1, 2, FunctionClass::Scalar},
+    {"UPPER", Builtin::Upper, 1, 1, FunctionClass::Scalar},
+}};
+
+// ---- argument and result adapters ----
+
+// The number an argument holds; nullopt for NULL. Text must read as a number (ORA-01722).
+std::optional<Numeric> NumberArg(sqlite3_value* v) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+      return std::nullopt;
+    case SQLITE_INTEGER:
+      return Numeric(static_cast<int64_t>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+      return Numeric(sqlite3_value_double(v));
+    default: {
+      std::string_view text(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                            static_cast<size_t>(sqlite3_value_bytes(v)));
+      if (text.empty()) return std::nullopt;
+      std::optional<Numeric> n = TextToNumber(text);
+      if (!n) throw DatabaseError(kInvalidNumber);
+      return n;
+    }
+  }
+}
+
+// An integer argument (positions, lengths, counts): Oracle truncates a fraction.
+std::optional<int64_t> IntegerArg(sqlite3_value* v) {
+  std::optional<Numeric> n = NumberArg(v);
+  if (!n) return std::nullopt;
+  if (const int64_t* i = std::get_if<int64_t>(&*n)) return *i;
+  double d = std::trunc(std::get<double>(*n));
+  if (!(std::fabs(d) < 9.2e18))
+    return d < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+  return static_cast<int64_t>(d);
+}
+
+// The text an argument holds, numbers in Oracle's form; nullopt for NULL and for the empty text.
+std::optional<std::string> TextArg(sqlite3_value* v) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+      return std::nullopt;
+    case SQLITE_INTEGER:
+      return NumberToText(static_cast<int64_t>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+      return NumberToText(sqlite3_value_double(v));
+    default: {
+      int n = sqlite3_value_bytes(v);
+      if (n == 0) return std::nullopt;
+      return std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)), static_cast<size_t>(n));
+    }
+  }
+}
+
+// A date argument: a day count, or a text in the session's date format.
+std::optional<double> DateArg(sqlite3_value* v) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+      return std::nullopt;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+      return sqlite3_value_double(v);
+    default: {
+      std::optional<std::string> text = TextArg(v);
+      if (!text) return std::nullopt;
+      return ParseDateDefault(*text);
+    }
+  }
+}
+
+void ResultText(sqlite3_context* ctx, const std::string& s) {
+  if (s.empty())
+    sqlite3_result_null(ctx);
+  else
+    sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+void ResultNumber(sqlite3_context* ctx, const Numeric& n) {
+  if (const int64_t* i = std::get_if<int64_t>(&n))
+    sqlite3_result_int64(ctx, *i);
+  else
+    sqlite3_result_double(ctx, std::get<double>(n));
+}
+
+void ResultNumber(sqlite3_context* ctx, double d) { ResultNumber(ctx, Normalize(d)); }
+
+std::string FormatArg(sqlite3_context* ctx, int argc, sqlite3_value** argv, int index, bool& isNull) {
+  isNull = false;
+  if (argc <= index) return {};
+  std::optional<std::string> f = TextArg(argv[index]);
+  if (!f) isNull = true;
+  return f ? *f : std::string();
+}
+
+// ---- the functions ----
+
+void Concat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  std::string out;
+  for (int i = 0; i < argc; ++i) {
+    sqlite3_value* v = argv[i];
+    switch (sqlite3_value_type(v)) {
+      case SQLITE_NULL:
+        break;
+      case SQLITE_INTEGER:
+        out += NumberToText(static_cast<int64_t>(sqlite3_value_int64(v)));
+        break;
+      case SQLITE_FLOAT:
+        out += NumberToText(sqlite3_value_double(v));
+        break;
+      default:
+        out.append(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                   static_cast<size_t>(sqlite3_value_bytes(v)));
+    }
+  }
+  ResultText(ctx, out);
+}
+
+void ToNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER || sqlite3_value_type(argv[0]) == SQLITE_FLOAT) {
+    sqlite3_result_value(ctx, argv[0]);
+    return;
+  }
+  std::optional<Numeric> n = NumberArg(argv[0]);
+  if (n)
+    ResultNumber(ctx, *n);
+  else
+    sqlite3_result_null(ctx);
+}
+
+void ToText(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  std::optional<std::string> t = TextArg(argv[0]);
+  if (t)
+    ResultText(ctx, *t);
+  else
+    sqlite3_result_null(ctx);
+}
+
+void DateToTextFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  int type = sqlite3_value_type(argv[0]);
+  if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+    ResultText(ctx, DateToText(sqlite3_value_double(argv[0])));
+  else
+    ToText(ctx, 1, argv);
+}
+
+void NumberFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  bool nullFormat;
+  std::string format = FormatArg(ctx, argc, argv, 1, nullFormat);
+  std::optional<Numeric> n = NumberArg(argv[0]);
+  if (!n || nullFormat) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  ResultText(ctx, FormatNumber(ToDouble(*n), format));
+}
+
+void DateFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  bool nullFormat;
+  std::string format = FormatArg(ctx, argc, argv, 1, nullFormat);
+  std::optional<double> d = DateArg(argv[0]);
+  if (!d || nullFormat) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  ResultText(ctx, argc > 1 ? FormatDate(*d, format) : DateToText(*d));
+}
+
+void ToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  bool nullFormat;
+  std::string format = FormatArg(ctx, argc, argv, 1, nullFormat);
+  std::optional<std::string> text = TextArg(argv[0]);
+  if (!text || nullFormat) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  sqlite3_result_double(ctx, argc > 1 ? ParseDate(*text, format) : ParseDateDefault(*text));
+}
+
+void Divide(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  std::optional<Numeric> a = NumberArg(argv[0]), b = NumberArg(argv[1]);
+  if (!a || !b) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  double divisor = ToDouble(*b);
+  if (divisor == 0) throw DatabaseError(kDivisorIsZero);
+  ResultNumber(ctx, ToDouble(*a) / divisor);
+}
+
+void TruncOrRound(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool round) {
+  std::optional<Numeric> n = NumberArg(argv[0]);
+  std::optional<int64_t> places = argc > 1 ? IntegerArg(argv[1]) : std::optional<int64_t>(0);
+  if (!n || !places) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  if (std::holds_alternative<int64_t>(*n) && *places >= 0) {
+    ResultNumber(ctx, *n);
+    return;
+  }
+  int p = static_cast<int>(std::clamp<int64_t>(*places, -400, 400));
+  double v = ToDouble(*n);
+  ResultNumber(ctx, round ? RoundDecimal(v, p) : TruncDecimal(v, p));
+}
+
+void Trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) { TruncOrRound(ctx, argc, argv, false); }
+void Round(sqlite3_context* ctx, int argc, sqlite3_value** argv) { TruncOrRound(ctx, argc, argv, true); }
+
+void TruncOrRoundDate(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool round) {
+  bool nullFormat;
+  std::string format = FormatArg(ctx, argc, argv, 1, nullFormat);
+  std::optional<double> d = DateArg(argv[0]);
+  if (!d || nullFormat) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  sqlite3_result_double(ctx, round ? RoundDate(*d, format) : TruncDate(*d, format));
+}
+
+void TruncDateFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  TruncOrRoundDate(ctx, argc, argv, false);
+}
+void RoundDateFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) { TruncOrRoundDate(ctx, argc, argv, true); }
+
+void SubstrFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  std::optional<std::string> s = TextArg(argv[0]);
+  std::optional<int64_t> start = IntegerArg(argv[1]);
+  std::optional<int64_t> length;
+  if (argc > 2) {
+    length = IntegerArg(argv[2]);
+    if (!length) {
+      sqlite3_result_null(ctx);
+      return;
+    }
+  }
+  if (!s || !start) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  ResultText(ctx, Substr(*s, *start, length));
+}
+
+void InstrFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  std::optional<std::string> s = TextArg(argv[0]), sub = TextArg(argv[1]);
+  std::optional<int64_t> position = argc > 2 ? IntegerArg(argv[2]) : std::optional<int64_t>(1);
+  std::optional<int64_t> occurrence = argc > 3 ? IntegerArg(argv[3]) : std::optional<int64_t>(1);
+  if (!s || !sub || !position || !occurrence) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  sqlite3_result_int64(ctx, Instr(*s, *sub, *position, *occurrence));
+}
+
+void LengthFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  std::optional<std::string> s = TextArg(argv[0]);
+  if (s)
+    sqlite3_result_int64(ctx, CharLength(*s));
+  else
+    sqlite3_result_null(ctx);
+}
+
+void PadFn(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
+  std::optional<std::string> s = TextArg(argv[0]);
+  std::optional<int64_t> length = IntegerArg(argv[1]);
+  std::optional<std::string> pad = argc > 2 ? TextArg(argv[2]) : std::optional<std::string>(" ");
+  if (!s || !length || !pad) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  ResultText(ctx, Pad(*s, *length, *pad, left));
+}
+
+void Lpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) { PadFn(ctx, argc, argv, true); }
+void Rpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) { PadFn(ctx, argc, argv, false); }
+
+void TrimFn(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool leading, bool trailing) {
+  std::optional<std::string> s = TextArg(argv[0]);
+  std::optional<std::string> set = argc > 1 ? TextArg(argv[1]) : std::optional<std::string>(" ");
+  if (!s || !set) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  ResultText(ctx, TrimSet(*s, *set, leading, trailing));
+}
+
+void Trim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { TrimFn(ctx, argc, argv, true, true); }
+void Ltrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { TrimFn(ctx, argc, argv, true, false); }
+void Rtrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { TrimFn(ctx, argc, argv, false, true); }
+
+void UpperFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  std::optional<std::string> s = TextArg(argv[0]);
+  if (s)
+    ResultText(ctx, Upper(*s));
+  else
+    sqlite3_result_null(ctx);
+}
+
+void LowerFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  std::optional<std::string> s = TextArg(argv[0]);
+  if (s)
+    ResultText(ctx, Lower(*s));
+  else
+    sqlite3_result_null(ctx);
+}
+
+void ReplaceFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  std::optional<std::string> s = TextArg(argv[0]);
+  if (!s) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  std::optional<std::string> from = TextArg(argv[1]);
+  std::optional<std::string> to = argc > 2 ? TextArg(argv[2]) : std::nullopt;
+  ResultText(ctx, from ? Replace(*s, *from, to ? *to : std::string()) : *s);
+}
+
+template <typename Op>
+void NumericUnary(sqlite3_context* ctx, sqlite3_value** argv, Op op) {
+  std::optional<Numeric> n = NumberArg(argv[0]);
+  if (!n) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  if (const int64_t* i = std::get_if<int64_t>(&*n))
+    ResultNumber(ctx, Numeric(static_cast<int64_t>(op(static_cast<double>(*i)))));
+  else
+    ResultNumber(ctx, op(std::get<double>(*n)));
+}
+
+void Abs(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  NumericUnary(ctx, argv, [](double v) { return std::fabs(v); });
+}
+void Floor(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  NumericUnary(ctx, argv, [](double v) { return std::floor(v); });
+}
+void Ceil(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  NumericUnary(ctx, argv, [](double v) { return std::ceil(v); });
+}
+void Sign(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  NumericUnary(ctx, argv, [](double v) { return v > 0 ? 1.0 : v < 0 ? -1.0 : 0.0; });
+}
+
+void Mod(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  std::optional<Numeric> m = NumberArg(argv[0]), n = NumberArg(argv[1]);
+  if (!m || !n) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  const int64_t* mi = std::get_if<int64_t>(&*m);
+  const int64_t* ni = std::get_if<int64_t>(&*n);
+  if (mi && ni) {
+    sqlite3_result_int64(ctx, *ni == 0 ? *mi : (*ni == -1 ? 0 : *mi % *ni));
+    return;
+  }
+  double a = ToDouble(*m), b = ToDouble(*n);
+  ResultNumber(ctx, b == 0 ? a : std::fmod(a, b));
+}
+
+void AddMonthsFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  std::optional<double> d = DateArg(argv[0]);
+  std::optional<int64_t> n = IntegerArg(argv[1]);
+  if (!d || !n) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  sqlite3_result_double(ctx, AddMonths(*d, *n));
+}
+
+void LastDayFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  std::optional<double> d = DateArg(argv[0]);
+  if (d)
+    sqlite3_result_double(ctx, LastDay(*d));
+  else
+    sqlite3_result_null(ctx);
+}
+
+void LikeToGlobFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  std::optional<std::string> pattern = TextArg(argv[0]);
+  std::optional<std::string> escape = argc > 1 ? TextArg(argv[1]) : std::optional<std::string>("");
+  if (!pattern || !escape) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  std::string glob = LikeToGlob(*pattern, *escape);
+  sqlite3_result_text(ctx, glob.data(), static_cast<int>(glob.size()), SQLITE_TRANSIENT);
+}
+
+void Raise(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  std::optional<std::string> text = TextArg(argv[0]);
+  throw DatabaseError(text ? *text : std::string("ORA-06510: PL/SQL: unhandled user-defined exception"));
+}
+
+using Callback = void (*)(sqlite3_context*, int, sqlite3_value**);
+
+template <Callback F>
+void Guarded(sqlite3_context* ctx, int argc, sqlite3_value** argv) noexcept {
+  try {
+    F(ctx, argc, argv);
+  } catch (const std::bad_alloc&) {
+    sqlite3_result_error_nomem(ctx);
+  } catch (const std::exception& e) {
+    sqlite3_result_error(ctx, e.what(), -1);
+  } catch (...) {
+    sqlite3_result_error(ctx, "Oracle dialect: internal error", -1);
+  }
+}
+
+struct Registration {
+  std::string_view name;
+  int minArgs;
+  int maxArgs;
+  Callback callback;
+  bool deterministic = true;
+};
+
+const Registration kRegistrations[] = {
+    {fn::kConcat, -1, -1, Guarded<Concat>},
+    {fn::kToNumber, 1, 1, Guarded<ToNumber>},
+    {fn::kToText, 1, 1, Guarded<ToText>},
+    {fn::kDateToText, 1, 1, Guarded<DateToTextFn>},
+    {fn::kNumberFormat, 2, 2, Guarded<NumberFormat>},
+    {fn::kDateFormat, 1, 2, Guarded<DateFormat>},
+    {fn::kToDate, 1, 2, Guarded<ToDate>},
+    {fn::kDivide, 2, 2, Guarded<Divide>},
+    {fn::kTrunc, 1, 2, Guarded<Trunc>},
+    {fn::kRound, 1, 2, Guarded<Round>},
+    {fn::kTruncDate, 1, 2, Guarded<TruncDateFn>},
+    {fn::kRoundDate, 1, 2, Guarded<RoundDateFn>},
+    {fn::kSubstr, 2, 3, Guarded<SubstrFn>},
+    {fn::kInstr, 2, 4, Guarded<InstrFn>},
+    {fn::kLength, 1, 1, Guarded<LengthFn>},
+    {fn::kLpad, 2, 3, Guarded<Lpad>},
+    {fn::kRpad, 2, 3, Guarded<Rpad>},
+    {fn::kTrim, 1, 2, Guarded<Trim>},
+    {fn::kLtrim, 1, 2, Guarded<Ltrim>},
+    {fn::kRtrim, 1, 2, Guarded<Rtrim>},
+    {fn::kUpper, 1, 1, Guarded<UpperFn>},
+    {fn::kLower, 1, 1, Guarded<LowerFn>},
+    {fn::kReplace, 2, 3, Guarded<ReplaceFn>},
+    {fn::kAbs, 1, 1, Guarded<Abs>},
+    {fn::kMod, 2, 2, Guarded<Mod>},
+    {fn::kFloor, 1, 1, Guarded<Floor>},
+    {fn::kCeil, 1, 1, Guarded<Ceil>},
+    {fn::kSign, 1, 1, Guarded<Sign>},
+    {fn::kAddMonths, 2, 2, Guarded<AddMonthsFn>},
+    {fn::kLastDay, 1, 1, Guarded<LastDayFn>},
+    {fn::kLikeToGlob, 1, 2, Guarded<LikeToGlobFn>},
+    // Never factored out of a CASE branch by the planner: it must run only when its branch is taken.
+    {fn::kRaise, 1, 1, Guarded<Raise>, false},
+};
+
+}  // namespace
+
+const BuiltinFunction* FindBuiltin(std::string_view upperName) {
+  auto it = std::lower_bound(kBuiltins.begin(), kBuiltins.end(), upperName,
+                             [](const BuiltinFunction& f, std::string_view n) { return f.name < n; });
+  return it != kBuiltins.end() && it->name == upperName ? &*it : nullptr;
+}
+
+void RegisterOracleFunctions(sqlite3* db) {
+  for (const Registration& r : kRegistrations) {
+    std::string name(r.name);
+    int flags = SQLITE_UTF8 | (r.deterministic ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS : 0);
+    for (int n = r.minArgs; n <= r.maxArgs; ++n) {
+      if (sqlite3_create_function_v2(db, name.c_str(), n, flags, nullptr, r.callback, nullptr, nullptr, nullptr) !=
+          SQLITE_OK)
+        throw DatabaseError(std::string("Oracle dialect: cannot register ") + name + ": " + sqlite3_errmsg(db));
+    }
+  }
+}
+
+}  // namespace est03::db::oracle

@@ -1,0 +1,95 @@
+// The dialect layer's entry point: tokenize -> parse -> analyze (names, types, outer joins) -> emit.
+// SET ROLE is recognised before tokenizing: it has no effect on the embedded database, and its password
+// must reach neither the tokenizer's error messages nor anything else.
+#include "db/oracle/translator.h"
+
+#include "db/oracle/analyzer.h"
+#include "db/oracle/emitter.h"
+#include "db/oracle/lexer.h"
+#include "db/oracle/parser.h"
+
+namespace est03::db::oracle {
+namespace {
+
+// Skips blanks and comments from i.
+size_t SkipBlanks(std::string_view sql, size_t i) {
+  for (;;) {
+    while (i < sql.size() && (sql[i] == ' ' || sql[i] == '\t' || sql[i] == '\r' || sql[i] == '\n')) ++i;
+    if (sql.compare(i, 2, "--") == 0) {
+      size_t end = sql.find('\n', i);
+      i = end == std::string_view::npos ? sql.size() : end;
+    } else if (sql.compare(i, 2, "/*") == 0) {
+      size_t end = sql.find("*/", i + 2);
+      if (end == std::string_view::npos) return sql.size();
+      i = end + 2;
+    } else {
+      return i;
+    }
+  }
+}
+
+bool WordAt(std::string_view sql, size_t i, std::string_view word) {
+  if (sql.size() - i < word.size()) return false;
+  for (size_t k = 0; k < word.size(); ++k) {
+    char c = sql[i + k];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != word[k]) return false;
+  }
+  size_t end = i + word.size();
+  return end == sql.size() || sql[end] == ' ' || sql[end] == '\t' || sql[end] == '\r' || sql[end] == '\n' ||
+         sql.compare(end, 2, "/*") == 0 || sql.compare(end, 2, "--") == 0;
+}
+
+bool IsSetRole(std::string_view sql) {
+  size_t i = SkipBlanks(sql, 0);
+  if (!WordAt(sql, i, "SET")) return false;
+  return WordAt(sql, SkipBlanks(sql, i + 3), "ROLE");
+}
+
+}  // namespace
+
+Translation Translate(std::string_view oracleSql, const std::vector<ParamDecl>& paramTypes,
+                      const Catalog& catalog) {
+  Translation tr;
+  if (IsSetRole(oracleSql)) {
+    tr.kind = Translation::Kind::NoOp;
+    return tr;
+  }
+  LexResult lex = Tokenize(oracleSql);
+  std::unique_ptr<Statement> stmt = Parse(lex);
+  std::vector<std::string> slots = lex.slotNames;
+  Analyze(*stmt, lex, paramTypes, catalog, slots);
+  tr.statements = Emit(*stmt);
+  tr.slotNames = std::move(slots);
+  switch (stmt->kind) {
+    case Statement::Kind::Query:
+      tr.kind = Translation::Kind::Query;
+      for (const ColumnDef& c : stmt->query->columns)
+        tr.columns.push_back({c.name, ToFieldType(ToSqlType(c.type))});
+      break;
+    case Statement::Kind::Block:
+      tr.kind = Translation::Kind::Block;
+      break;
+    default:
+      tr.kind = Translation::Kind::Dml;
+      break;
+  }
+  return tr;
+}
+
+FieldType ToFieldType(SqlType t) {
+  switch (t) {
+    case SqlType::Number:
+      return FieldType::Number;
+    case SqlType::Text:
+      return FieldType::Text;
+    case SqlType::Date:
+      return FieldType::DateTime;
+    case SqlType::Blob:
+      return FieldType::Blob;
+    default:
+      return FieldType::Unknown;
+  }
+}
+
+}  // namespace est03::db::oracle
