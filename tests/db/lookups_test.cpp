@@ -1,4 +1,6 @@
 // Lookups and the IN-list staging table against the embedded host database.
+#include "db/lookups.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -9,7 +11,6 @@
 #include "db/database.h"
 #include "db/datetime.h"
 #include "db/errors.h"
-#include "db/lookups.h"
 #include "db/query.h"
 #include "db/sqlite/host_schema.h"
 #include "db/sqlite/sqlite_connection.h"
@@ -47,12 +48,15 @@ class LookupsTest : public testing::Test {
       int code;
       const char* name;
       std::string logo;
-    } rows[] = {{1, "Frigorífico Boa Carne Ltda", BmpBytes(8, 4)}, {2, "Sem Logo S.A.", ""}, {3, "Logo Ruim", "xx"}};
+    } rows[] = {
+        {1, "Frigorífico Boa Carne Ltda", BmpBytes(8, 4)}, {2, "Sem Logo S.A.", ""}, {3, "Logo Ruim", "xx"}};
     for (const Row& r : rows) {
       sqlite3_bind_int(st, 1, r.code);
       sqlite3_bind_text(st, 2, r.name, -1, SQLITE_STATIC);
-      if (r.logo.empty()) sqlite3_bind_null(st, 3);
-      else sqlite3_bind_blob(st, 3, r.logo.data(), static_cast<int>(r.logo.size()), SQLITE_TRANSIENT);
+      if (r.logo.empty())
+        sqlite3_bind_null(st, 3);
+      else
+        sqlite3_bind_blob(st, 3, r.logo.data(), static_cast<int>(r.logo.size()), SQLITE_TRANSIENT);
       ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
       sqlite3_reset(st);
     }
@@ -80,8 +84,9 @@ class LookupsTest : public testing::Test {
     q.open();
     std::vector<std::string> rows;
     for (; !q.eof(); q.next())
-      rows.push_back(q.field(0).asString() + "|" + (q.field(1).isNull() ? "" : FormatDateTime("dd/mm/yyyy", q.field(1).asDateTime())) +
-                     "|" + q.field(2).asString());
+      rows.push_back(q.field(0).asString() + "|" +
+                     (q.field(1).isNull() ? "" : FormatDateTime("dd/mm/yyyy", q.field(1).asDateTime())) + "|" +
+                     q.field(2).asString());
     return rows;
   }
 
@@ -97,11 +102,13 @@ TEST_F(LookupsTest, NomeEmpresa) {
 }
 
 TEST_F(LookupsTest, BuscaCampo) {
-  EXPECT_EQ(BuscaCampo("KOLVA_VEN.LINHA", "DESCRICAO", "CODIGO_LINHA", "", Variant("7")).toString(), "Cortes Nobres");
+  EXPECT_EQ(BuscaCampo("KOLVA_VEN.LINHA", "DESCRICAO", "CODIGO_LINHA", "", Variant("7")).toString(),
+            "Cortes Nobres");
   EXPECT_EQ(BuscaCampo("KOLVA_VEN.LINHA", "SEQUENCIAL_LINHA", "CODIGO_LINHA", "", Variant(7)).toInt(), 10);
   EXPECT_TRUE(BuscaCampo("KOLVA_VEN.LINHA", "DESCRICAO", "CODIGO_LINHA", "", Variant("8")).isNull());
   EXPECT_TRUE(BuscaCampo("KOLVA_VEN.LINHA", "DESCRICAO", "CODIGO_LINHA", "", Variant::Null()).isNull());
-  EXPECT_TRUE(BuscaCampo("KOLVA_VEN.LINHA", "DESCRICAO", "CODIGO_LINHA", "SEQUENCIAL_LINHA = 11", Variant("7")).isNull());
+  EXPECT_TRUE(
+      BuscaCampo("KOLVA_VEN.LINHA", "DESCRICAO", "CODIGO_LINHA", "SEQUENCIAL_LINHA = 11", Variant("7")).isNull());
   EXPECT_EQ(BuscaCampo("KOLVA_FIS.Empresa", "Razao_Social", "Codigo_empresa", "", Variant("2")).toString(),
             "Sem Logo S.A.");
 }
@@ -134,15 +141,20 @@ TEST_F(LookupsTest, StagingPutsEachKindInItsColumn) {
   InsereClausulaIn(5, Variant("DEV"));
   InsereClausulaIn(5, Variant::Date(EncodeDate(2026, 12, 15)));
   InsereClausulaIn(6, Variant(9));
-  EXPECT_EQ(Staged(5), (std::vector<std::string>{"||DEV", "|15/12/2026|", "2,5||", "3||", "4||"}));
+  EXPECT_EQ(Staged(5), (std::vector<std::string>{"2,5||", "3||", "4||", "||DEV", "|15/12/2026|"}))
+      << "Oracle's order puts null numbers last";
   LimpaClausulaIn(5);
   EXPECT_TRUE(Staged(5).empty());
   EXPECT_EQ(Staged(6), (std::vector<std::string>{"9||"})) << "other keys stay";
 }
 
 TEST_F(LookupsTest, StagingRefusesOtherKindsBeforeWriting) {
-  const Variant refused[] = {Variant(true), Variant::Null(), Variant(), Variant::OfInt(VarType::Int64, 1),
-                             Variant::OfInt(VarType::Word, 1), Variant::OfText(VarType::OleStr, "x")};
+  const Variant refused[] = {Variant(true),
+                             Variant::Null(),
+                             Variant(),
+                             Variant::OfInt(VarType::Int64, 1),
+                             Variant::OfInt(VarType::Word, 1),
+                             Variant::OfText(VarType::OleStr, "x")};
   for (const Variant& v : refused) {
     try {
       InsereClausulaIn(7, v);

@@ -1,5 +1,7 @@
 // The query object against a real SQLite file: the parameter contract, the cursor, typed fields, statement
 // reuse and the named database's connection handling.
+#include "db/query.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -8,7 +10,6 @@
 #include "db/database.h"
 #include "db/datetime.h"
 #include "db/errors.h"
-#include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
 
 namespace est03::db {
@@ -165,7 +166,8 @@ TEST_F(QueryTest, ExecSqlReportsRowsAndBlocksUndoOnError) {
   q.paramByName("N").setAsString("x");
   EXPECT_EQ(q.execSQL(), 2);
   Query block;
-  block.sql().setText("BEGIN UPDATE KOLVA.T SET NOME = 'y' WHERE ID = 1; UPDATE KOLVA.T SET ID = 2 WHERE ID = 3; END;");
+  block.sql().setText(
+      "BEGIN UPDATE KOLVA.T SET NOME = 'y' WHERE ID = 1; UPDATE KOLVA.T SET ID = 2 WHERE ID = 3; END;");
   EXPECT_THROW(block.execSQL(), DatabaseError) << "duplicate key in the second statement";
   Query check;
   check.sql().add("SELECT NOME FROM KOLVA.T WHERE ID = 1");
