@@ -34,9 +34,11 @@ std::string Branch(const char* kind) {
      AND V.ID_CAMARA = CA.ID_CAMARA(+)
      /*P_CANCELADO(I)*/ AND V.CANCELADO = 0 /*P_CANCELADO(F)*/
      /*P_EXPEDIDO(I)*/ AND V.EXPEDIDO = 0 /*P_EXPEDIDO(F)*/
-     AND V.TIPO = ')") + kind + "'\n";
+     AND V.TIPO = ')") +
+                  kind + "'\n";
   if (std::string(kind) == "E") {
-    b += R"(     AND ((V.TIPO_CLASSIFICACAO = 'CCO' AND :P_TENDAL = 1) OR (V.TIPO_CLASSIFICACAO = 'CSO' AND :P_DESOSSA = 1)
+    b +=
+        R"(     AND ((V.TIPO_CLASSIFICACAO = 'CCO' AND :P_TENDAL = 1) OR (V.TIPO_CLASSIFICACAO = 'CSO' AND :P_DESOSSA = 1)
           OR (V.TIPO_CLASSIFICACAO = 'MIU' AND :P_MIUDO = 1) OR (V.TIPO_CLASSIFICACAO = 'SUB' AND :P_SUBPRODUTO = 1))
      AND (TRUNC(SYSDATE) - TRUNC(V.DATA_PRODUCAO)) BETWEEN :P_DIA_ESTOQUE_INI AND :P_DIA_ESTOQUE_FIM
 )";
@@ -81,8 +83,8 @@ std::string LineTemplate() {
         UNION ALL SELECT '(0) - Todas ' FROM DUAL WHERE :P_CODIGO_EMPRESA = 0) P_EMPRESA,
        :P_LINHA, :P_CAMARA, :P_CONTRATO, :P_DATA_INICIAL, :P_DATA_FINAL, :DATA_BASE, USER USUARIO,
        :P_ID_TIPO_CONSERVACAO
-  FROM ()" + Branch("E") +
-         "  UNION ALL" + Branch("G") + R"(  ) TM
+  FROM ()" +
+         Branch("E") + "  UNION ALL" + Branch("G") + R"(  ) TM
  GROUP BY TM.SEQUENCIAL_LINHA, TM.CODIGO_LINHA, TM.DESCRICAO_LINHA, TM.SEQUENCIAL_PRODUTO,
           TO_NUMBER(TM.CODIGO_PRODUTO), TM.DESCRICAO_PRODUTO
  /*P_ORDER_CODIGO(I)*/ ORDER BY TM.CODIGO_LINHA, TO_NUMBER(TM.CODIGO_PRODUTO), TM.DESCRICAO_PRODUTO /*P_ORDER_CODIGO(F)*/
@@ -90,10 +92,24 @@ std::string LineTemplate() {
 )";
 }
 
-const std::vector<std::string> kTags = {
-    "P_CANCELADO", "P_EXPEDIDO", "P_CODIGO_EMPRESA", "P_LINHA", "P_CONTRATO", "SEM_CONTRATO", "P_CAMARA",
-    "P_SEM_CAMARA", "P_DATA", "P_DATA_EMBALAGEM", "P_ALMOXARIFADO", "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO",
-    "P_DATA_BASE", "P_ID_TIPO_CONSERVACAO", "P_DISPONIVEL_VENDA", "P_ORDER_CODIGO", "P_ORDER_DESCRICAO"};
+const std::vector<std::string> kTags = {"P_CANCELADO",
+                                        "P_EXPEDIDO",
+                                        "P_CODIGO_EMPRESA",
+                                        "P_LINHA",
+                                        "P_CONTRATO",
+                                        "SEM_CONTRATO",
+                                        "P_CAMARA",
+                                        "P_SEM_CAMARA",
+                                        "P_DATA",
+                                        "P_DATA_EMBALAGEM",
+                                        "P_ALMOXARIFADO",
+                                        "P_ESPECIE_MOVIMENTO",
+                                        "P_MIX_PRODUTO",
+                                        "P_DATA_BASE",
+                                        "P_ID_TIPO_CONSERVACAO",
+                                        "P_DISPONIVEL_VENDA",
+                                        "P_ORDER_CODIGO",
+                                        "P_ORDER_DESCRICAO"};
 
 // The text of a typical run: every tag off, then the default ones on.
 std::string TypicalRunText() {
@@ -105,8 +121,8 @@ void BindRun(Query& q) {
   for (const char* n : {"P_TENDAL", "P_DESOSSA", "P_MIUDO", "P_SUBPRODUTO"}) q.paramByName(n).setAsFloat(1);
   q.paramByName("P_DIA_ESTOQUE_INI").setAsFloat(0);
   q.paramByName("P_DIA_ESTOQUE_FIM").setAsFloat(9999);
-  for (const char* n : {"P_CODIGO_PRODUTO", "FILTRA_SIF", "FILTRA_PROD_BLOQ", "FILTRA_DATA_BASE", "P_CODIGO_EMPRESA",
-                        "P_LINHA", "P_CAMARA", "P_CONTRATO", "P_ID_TIPO_CONSERVACAO"})
+  for (const char* n : {"P_CODIGO_PRODUTO", "FILTRA_SIF", "FILTRA_PROD_BLOQ", "FILTRA_DATA_BASE",
+                        "P_CODIGO_EMPRESA", "P_LINHA", "P_CAMARA", "P_CONTRATO", "P_ID_TIPO_CONSERVACAO"})
     q.paramByName(n).setAsFloat(0);
   q.paramByName("P_DATA_INICIAL").setAsDate(est03::Now() - 30);
   q.paramByName("P_DATA_FINAL").setAsDate(est03::Now());
@@ -153,44 +169,60 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-void TranslationFigures(const std::string& dbPath) {
-  Database database("Data_Base");
-  database.attach(OpenSqliteDatabase(dbPath));
-  const std::string text = TypicalRunText();
-  const int n = 200;
-  std::vector<double> cold, cached, reopen;
-  for (int i = 0; i < n; ++i) {
-    Query q;
-    q.sql().setText(text + "/*" + std::to_string(i) + "*/");  // a text never seen: translated afresh
-    BindRun(q);
-    auto t0 = Clock::now();
-    q.open();
-    cold.push_back(Seconds(t0, Clock::now()));
-  }
-  for (int i = 0; i < n; ++i) {
-    Query q;
-    q.sql().setText(text + "/*" + std::to_string(i) + "*/");  // seen before: from the cache
-    BindRun(q);
-    auto t0 = Clock::now();
-    q.open();
-    cached.push_back(Seconds(t0, Clock::now()));
-  }
+std::vector<ParamDecl> DeclsOf(const std::string& text) {
   Query q;
   q.sql().setText(text);
   BindRun(q);
-  q.open();
+  std::vector<ParamDecl> decls;
+  for (int i = 0; i < q.paramCount(); ++i) decls.push_back({q.param(i).name(), q.param(i).dataType()});
+  return decls;
+}
+
+void TranslationFigures(const std::string& dbPath) {
+  Database database("Data_Base");
+  database.attach(OpenSqliteDatabase(dbPath));
+  Connection& conn = database.connection();
+  const std::string text = TypicalRunText();
+  const std::vector<ParamDecl> decls = DeclsOf(text);
+  const int n = 300;
+  std::vector<double> cold, cached;
   for (int i = 0; i < n; ++i) {
-    q.sql().setText(text);
-    BindRun(q);
+    const std::string unique = text + "/*" + std::to_string(i) + "*/";  // never seen: translated afresh
     auto t0 = Clock::now();
+    conn.prepare(unique, decls);
+    auto t1 = Clock::now();
+    conn.prepare(unique, decls);  // seen: from the cache
+    auto t2 = Clock::now();
+    cold.push_back(Seconds(t0, t1));
+    cached.push_back(Seconds(t1, t2));
+  }
+  std::printf("statement of %zu characters (line report, typical segment state), median of %d:\n", text.size(), n);
+  std::printf("  prepare, translated afresh       : %8.1f us\n", Median(cold) * 1e6);
+  std::printf("  prepare, translation from cache  : %8.1f us\n", Median(cached) * 1e6);
+  std::printf("  translation alone (difference)   : %8.1f us\n", (Median(cold) - Median(cached)) * 1e6);
+
+  // A detail list reopened for every master row: the handler writes the same text back each time.
+  const std::string detail =
+      "SELECT TMP.* FROM (SELECT V.ID, V.PESO, V.NUMERO_CAIXA, V.DATA_PRODUCAO, USER USUARIO "
+      "FROM KOLVA.V_POSICAO_ETIQUETA V, KOLVA_MAT.ALMOXARIFADO A, KOLVA_MAT.CAMARA CA "
+      "WHERE V.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO AND V.ID_CAMARA = CA.ID_CAMARA(+) "
+      "AND V.SEQUENCIAL_PRODUTO = :P_SEQUENCIAL_PRODUTO AND V.TIPO = 'E' AND V.CANCELADO = 0 "
+      "AND V.SEQUENCIAL_LINHA = :P_LINHA) TMP ORDER BY TMP.DATA_PRODUCAO";
+  Query q;
+  std::vector<double> reopen;
+  int rows = 0;
+  for (int i = 0; i < 2000; ++i) {
+    auto t0 = Clock::now();
+    q.close();
+    q.sql().setText(detail);
+    q.paramByName("P_SEQUENCIAL_PRODUTO").setAsFloat(1 + i % 45);
+    q.paramByName("P_LINHA").setAsFloat(1 + i % 6);
     q.open();
     reopen.push_back(Seconds(t0, Clock::now()));
+    rows += q.eof() ? 0 : 1;
   }
-  std::printf("statement of %zu characters; open to the first row, median of %d:\n", text.size(), n);
-  std::printf("  translated afresh (translate + prepare + run) : %8.1f us\n", Median(cold) * 1e6);
-  std::printf("  translation from the cache (prepare + run)    : %8.1f us\n", Median(cached) * 1e6);
-  std::printf("  reopen of the unchanged statement (run)       : %8.1f us\n", Median(reopen) * 1e6);
-  std::printf("  translation alone (afresh - cached)           : %8.1f us\n", (Median(cold) - Median(cached)) * 1e6);
+  std::printf("  detail reopen (rewrite text, bind, open to first row): %6.1f us median (%d lists with rows)\n",
+              Median(reopen) * 1e6, rows);
 }
 
 double TimeLayer(const std::string& dbPath, int runs, int& rows) {
