@@ -1,0 +1,134 @@
+// Splitting a band that continues on the next page. The cut goes at the lowest point that falls in no atom
+// (a text line, a picture, a row of sub-report cells); shapes and lines crossing the cut are drawn in two
+// parts. The continuation starts with the sub-report column headers the cut fell under and with the
+// components marked to be printed again when their band overflows.
+#include <algorithm>
+
+#include "report/engine_p.h"
+
+namespace est03::report::detail {
+
+double SplitPoint(const BandLayout& band, double avail) {
+  double s = std::min(avail, band.height);
+  // Each pass moves the cut up to the top of an atom it falls in; an atom can move it only once.
+  for (size_t pass = 0; pass <= band.atoms.size(); ++pass) {
+    bool moved = false;
+    for (const Span& a : band.atoms) {
+      if (a.top < s - kEps && a.bottom > s + kEps) {
+        s = a.top;
+        moved = true;
+      }
+    }
+    if (!moved) break;
+  }
+  return std::max(s, 0.0);
+}
+
+BandLayout SplitOff(BandLayout& band, double at) {
+  BandLayout head, tail;
+  head.name = tail.name = band.name;
+  head.row = tail.row = band.row;
+  head.height = at;
+  tail.splittable = true;
+
+  for (TextItem& t : band.items.texts) {
+    if (t.rect.top() < at - kEps) {
+      head.items.texts.push_back(std::move(t));
+    } else {
+      t.rect.translate(0, -at);
+      tail.items.texts.push_back(std::move(t));
+    }
+  }
+  for (PictureItem& p : band.items.pictures) {
+    if (p.rect.top() < at - kEps) {
+      head.items.pictures.push_back(std::move(p));
+    } else {
+      p.rect.translate(0, -at);
+      tail.items.pictures.push_back(std::move(p));
+    }
+  }
+  for (const BoxItem& b : band.items.boxes) {
+    if (b.rect.bottom() <= at + kEps) {
+      head.items.boxes.push_back(b);
+    } else if (b.rect.top() >= at - kEps) {
+      BoxItem moved = b;
+      moved.rect.translate(0, -at);
+      tail.items.boxes.push_back(moved);
+    } else {
+      BoxItem upper = b, lower = b;
+      upper.rect.setBottom(at);
+      lower.rect = QRectF(b.rect.left(), 0, b.rect.width(), b.rect.bottom() - at);
+      head.items.boxes.push_back(upper);
+      tail.items.boxes.push_back(lower);
+    }
+  }
+  for (const LineItem& l : band.items.lines) {
+    double top = std::min(l.line.y1(), l.line.y2()), bottom = std::max(l.line.y1(), l.line.y2());
+    if (bottom <= at + kEps && top < at - kEps) {
+      head.items.lines.push_back(l);
+    } else if (top >= at - kEps) {
+      LineItem moved = l;
+      moved.line.translate(0, -at);
+      tail.items.lines.push_back(moved);
+    } else {
+      QPointF cut = l.line.pointAt((at - l.line.y1()) / (l.line.y2() - l.line.y1()));
+      bool downwards = l.line.y1() < l.line.y2();
+      QPointF upperEnd = downwards ? l.line.p1() : l.line.p2();
+      QPointF lowerEnd = downwards ? l.line.p2() : l.line.p1();
+      head.items.lines.push_back({QLineF(upperEnd, cut), l.width, l.color});
+      tail.items.lines.push_back({QLineF(cut - QPointF(0, at), lowerEnd - QPointF(0, at)), l.width, l.color});
+    }
+  }
+  for (const Span& a : band.atoms) {
+    if (a.top < at - kEps)
+      head.atoms.push_back({a.top, std::min(a.bottom, at)});
+    else
+      tail.atoms.push_back({a.top - at, a.bottom - at});
+  }
+
+  // What the continuation starts with: column headers of lists cut in their rows, reprinted components.
+  double pushDown = 0;
+  PageItems top;
+  for (RepeatBlock& r : band.repeats) {
+    if (r.from < at - kEps && r.to > at + kEps) {
+      PageItems copy = r.items;
+      top.append(std::move(copy), 0, 0);
+      pushDown = std::max(pushDown, r.height);
+      tail.repeats.push_back({0, r.to - at, r.height, std::move(r.items)});
+    } else if (r.from >= at - kEps) {
+      tail.repeats.push_back({r.from - at, r.to - at, r.height, std::move(r.items)});
+    }
+  }
+  std::vector<Reprint> reprinted;
+  for (Reprint& r : band.reprints) {
+    if (r.top < at - kEps) {
+      PageItems copy = r.items;
+      top.append(std::move(copy), 0, 0);
+      reprinted.push_back({0, std::move(r.items)});
+    } else {
+      tail.reprints.push_back({r.top - at, std::move(r.items)});
+    }
+  }
+  if (pushDown > 0) {
+    PageItems moved;
+    moved.append(std::move(tail.items), 0, pushDown);
+    tail.items = std::move(moved);
+    for (Span& a : tail.atoms) {
+      a.top += pushDown;
+      a.bottom += pushDown;
+    }
+    for (RepeatBlock& r : tail.repeats) {
+      if (r.from > kEps) r.from += pushDown;
+      r.to += pushDown;
+    }
+    for (Reprint& r : tail.reprints) r.top += pushDown;
+    tail.atoms.push_back({0, pushDown});
+  }
+  for (Reprint& r : reprinted) tail.reprints.push_back(std::move(r));
+  tail.items.append(std::move(top), 0, 0);
+  tail.height = band.height - at + pushDown;
+  band = std::move(tail);
+  return head;
+}
+
+}  // namespace est03::report::detail

@@ -1,0 +1,85 @@
+// PDF files and printers. Both paint the page model through PaintPage at their own resolution, with the page
+// size and orientation of the layout and no printer margins (the layout has its own).
+#include "report/devices.h"
+
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+
+#include "report/paint.h"
+#include "report/report.h"
+
+namespace est03::report {
+namespace {
+
+QPageLayout LayoutOf(const Document& doc) {
+  const QSizeF size = doc.paperSize;
+  const bool landscape = size.width() > size.height();
+  QPageSize pageSize(landscape ? size.transposed() : size, QPageSize::Millimeter);
+  return QPageLayout(pageSize, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+
+void PaintPages(const Document& doc, QPagedPaintDevice& device, QPainter& painter, int first, int last) {
+  const double pxPerMm = device.logicalDpiX() / 25.4;
+  for (int i = first; i <= last; ++i) {
+    if (i > first) device.newPage();
+    PaintPage(painter, doc, i - 1, pxPerMm);
+  }
+}
+
+}  // namespace
+
+void WritePdf(const Document& doc, const QString& path) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    throw ReportError("Cannot write the PDF file '" + path.toStdString() +
+                      "': " + file.errorString().toStdString());
+  {
+    QPdfWriter writer(&file);
+    writer.setPageLayout(LayoutOf(doc));
+    writer.setTitle(doc.title);
+    writer.setCreator(QStringLiteral("EST03"));
+    QPainter painter;
+    if (!painter.begin(&writer)) throw ReportError("Cannot start the PDF file '" + path.toStdString() + "'");
+    if (doc.pageCount() > 0) PaintPages(doc, writer, painter, 1, doc.pageCount());
+    painter.end();
+  }
+  if (!file.commit())
+    throw ReportError("Cannot write the PDF file '" + path.toStdString() +
+                      "': " + file.errorString().toStdString());
+}
+
+void PrintDocument(const Document& doc, QPrinter& printer, int first, int last) {
+  const int count = doc.pageCount();
+  if (last <= 0 || last > count) last = count;
+  first = std::max(first, 1);
+  if (first > last) return;
+  printer.setFullPage(true);
+  printer.setPageLayout(LayoutOf(doc));
+  printer.setDocName(doc.title);
+  QPainter painter;
+  if (!painter.begin(&printer)) throw ReportError("The printer could not start printing");
+  PaintPages(doc, printer, painter, first, last);
+  painter.end();
+}
+
+bool PrintWithDialog(const Document& doc, QWidget* parent, bool allowPrintToFile) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageLayout(LayoutOf(doc));
+  QPrintDialog dialog(&printer, parent);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, allowPrintToFile);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+  dialog.setMinMax(1, std::max(1, doc.pageCount()));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  int first = 1, last = 0;
+  if (printer.printRange() == QPrinter::PageRange) {
+    first = printer.fromPage();
+    last = printer.toPage();
+  }
+  PrintDocument(doc, printer, first, last);
+  return true;
+}
+
+}  // namespace est03::report

@@ -1,0 +1,23 @@
+// Output devices that take a finished page model: PDF files (selectable text, embedded font subsets) and
+// printers, directly or through Qt's print dialog.
+#pragma once
+
+#include <QString>
+
+#include "report/page.h"
+
+class QPrinter;
+class QWidget;
+
+namespace est03::report {
+
+// Writes doc to path, all or nothing: a failure raises ReportError and leaves no partial file behind.
+void WritePdf(const Document& doc, const QString& path);
+
+// Prints pages first..last (1-based, inclusive; 0 for "to the end") of doc on printer.
+void PrintDocument(const Document& doc, QPrinter& printer, int first = 1, int last = 0);
+
+// Asks through the print dialog (printing to a file offered only when allowed); false when cancelled.
+bool PrintWithDialog(const Document& doc, QWidget* parent, bool allowPrintToFile);
+
+}  // namespace est03::report

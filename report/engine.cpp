@@ -1,0 +1,79 @@
+// The run of a report, one row at a time in a fixed order: read the row, find the outermost group it breaks,
+// print the footers of the broken groups with the previous row's values, restart the calculations tied to
+// them, print their headers with the new row, count the row into the calculations, print the detail. After
+// the last row the footers of all groups and the summary follow. The Paginator places every band as it comes.
+#include "report/engine_p.h"
+
+namespace est03::report::detail {
+
+Generator::Generator(Report& report, Document& doc, const Report::Progress& progress, double printDateTime)
+    : report_(report), doc_(doc), progress_(progress), renderer_(doc, printDateTime) {}
+
+void Generator::printBand(BoundBand& band, const RowPtr& row) {
+  if (!band) return;
+  if (std::optional<BandLayout> laid = renderer_.render(band, *row)) {
+    laid->row = row;
+    paginator_->band(std::move(*laid));
+  }
+}
+
+void Generator::run() {
+  ReportLayout& layout = report_.layout();
+  bound_ = Bind(layout, report_, doc_);
+  BoundReport& br = *bound_;
+  auto empty = std::make_shared<Row>();
+
+  Paginator::Hooks hooks;
+  hooks.pageHeader = [&](const RowPtr& row) -> std::optional<BandLayout> {
+    if (!br.pageHeader) return std::nullopt;
+    return renderer_.render(br.pageHeader, row ? *row : *empty);
+  };
+  hooks.pageFooter = [&](const RowPtr& row) -> std::optional<BandLayout> {
+    if (!br.pageFooter) return std::nullopt;
+    return renderer_.renderFixed(br.pageFooter, row ? *row : *empty);
+  };
+  if (br.pageFooter && br.pageFooter.band->visible) hooks.footerReserve = br.pageFooter.band->height;
+  hooks.pageDone = [&] {
+    if (progress_ && !progress_(doc_)) throw Cancelled{};
+  };
+  paginator_ = std::make_unique<Paginator>(doc_, layout, std::move(hooks));
+
+  Pipeline* pipeline = br.pipeline;
+  struct Closer {
+    Pipeline* p;
+    ~Closer() {
+      if (p) p->close();
+    }
+  } closer{pipeline};
+  if (pipeline) {
+    pipeline->open();
+    pipeline->first();
+    if (!pipeline->eof()) br.resolve();
+  }
+  empty->values.assign(br.fields.size(), Variant::Null());
+  ResetAll(br);
+
+  RowPtr first = pipeline && !pipeline->eof() ? br.fetch() : RowPtr(empty);
+  printBand(br.title, first);
+  RowPtr previous;
+  while (pipeline && !pipeline->eof()) {
+    RowPtr row = br.fetch();
+    const int groups = int(br.groups.size());
+    const int level = previous ? breakLevel(*row) : 0;
+    if (level < groups) {
+      if (previous) closeGroups(level, previous);
+      ResetFromGroup(br, level);
+      openGroups(level, row, !previous);
+    }
+    Accumulate(br, *row);
+    printBand(br.detail, row);
+    previous = row;
+    pipeline->next();
+  }
+  if (previous) closeGroups(0, previous);
+  printBand(br.summary, previous ? previous : RowPtr(empty));
+  paginator_->finish();
+  doc_.complete = true;
+}
+
+}  // namespace est03::report::detail

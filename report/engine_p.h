@@ -1,0 +1,235 @@
+// Internals of the engine shared by its files: the bound form of a layout (fields resolved to row slots,
+// formats read, fonts interned), the laid-out form of one band before it is placed on a page, and the two
+// workers: the Renderer turns bands into laid-out bands, the Paginator places them on pages.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "report/format.h"
+#include "report/layout.h"
+#include "report/page.h"
+#include "report/pipeline.h"
+#include "report/report.h"
+#include "report/text_metrics.h"
+
+namespace est03::report::detail {
+
+constexpr double kEps = 1e-6;
+
+// The values a report reads from its pipeline for one row, by slot.
+struct Row {
+  std::vector<Variant> values;
+};
+using RowPtr = std::shared_ptr<const Row>;
+
+struct Span {
+  double top, bottom;
+};
+
+// A block (a sub-report's column header) printed again at the top of the continuation when a band splits
+// between `from` and `to`; its items are relative to the block's own top.
+struct RepeatBlock {
+  double from, to, height;
+  PageItems items;
+};
+
+// A component printed again at the top of the continuation when its band overflows to the next page.
+struct Reprint {
+  double top;
+  PageItems items;  // relative to the component's top
+};
+
+// One band laid out at its final height, items relative to the band's top left corner (the page's margin).
+struct BandLayout {
+  std::string name;
+  double height = 0;
+  bool splittable = false;  // grew past its designed height: it may continue on the next page
+  PageItems items;
+  std::vector<Span> atoms;  // ranges a page break may not cut (a text, a picture, a row of a sub-report)
+  std::vector<RepeatBlock> repeats;
+  std::vector<Reprint> reprints;
+  RowPtr row;  // the main report's row this band printed with
+
+  void append(BandLayout&& inner, double dx, double dy);
+};
+
+// band_split.cpp
+double SplitPoint(const BandLayout& band, double avail);
+BandLayout SplitOff(BandLayout& band, double at);
+
+struct BoundReport;
+
+struct BoundComponent {
+  Component* c = nullptr;
+  int slot = -1;  // position of the component's field in its report's row
+  DisplayFormat format;
+  uint16_t font = 0;
+  int resetGroup = -1;  // calculations: the group whose break restarts them
+  double sum = 0, count = 0;
+  int repeatResetGroup = -1;  // repeated values: the group whose break restarts the run
+  bool hasLast = false;
+  QString last;
+  std::string blob;  // pictures from a field: the bytes last decoded, and their picture
+  QImage blobImage;
+  std::unique_ptr<BoundReport> child;  // sub-reports
+};
+
+struct BoundBand {
+  Band* band = nullptr;
+  std::vector<BoundComponent> comps;
+  // Stretching: components that may grow (memos, sub-reports) by ascending top, the stretchers above each
+  // component, and the stretchers no other stretcher lies below (they decide the band's bottom).
+  std::vector<int> stretchers;
+  std::vector<std::vector<int>> above;
+  std::vector<int> lowest;
+  explicit operator bool() const { return band != nullptr; }
+};
+
+struct BoundGroup {
+  Group* group = nullptr;
+  BoundBand header, footer;
+  int keySlot = -1;                        // break on a field
+  BoundComponent* keyComponent = nullptr;  // break on a component's printed text
+  Variant key;
+};
+
+struct BoundReport {
+  ReportLayout* layout = nullptr;
+  Pipeline* pipeline = nullptr;
+  std::vector<std::string> fields;  // by slot
+  std::vector<int> pipeIndex;       // by slot: position in the pipeline
+  BoundBand pageHeader, title, columnHeader, detail, columnFooter, summary, pageFooter;
+  std::vector<BoundGroup> groups;
+  std::vector<BoundComponent*> calcs;
+  std::vector<BoundComponent*> repeaters;
+
+  int slot(const std::string& field);
+  // Finds the slots' fields in the pipeline; raises ReportError naming a missing field.
+  void resolve();
+  RowPtr fetch() const;
+};
+
+// binding.cpp: binds a layout and its sub-reports to their pipelines, fonts and formats.
+std::unique_ptr<BoundReport> Bind(ReportLayout& layout, Report& report, Document& doc);
+
+// calcs.cpp
+void Accumulate(BoundReport& report, const Row& row);
+// Restarts the calculations and runs of repeated values tied to group `level` or any group inside it.
+void ResetFromGroup(BoundReport& report, int level);
+void ResetAll(BoundReport& report);
+
+class Renderer {
+ public:
+  Renderer(Document& doc, double printDateTime) : doc_(doc), printDateTime_(printDateTime) {}
+  // Runs the band's before-print event, then lays it out; nothing when the band is hidden.
+  std::optional<BandLayout> render(BoundBand& band, const Row& row);
+  // The same without stretching: page footers keep their designed height.
+  std::optional<BandLayout> renderFixed(BoundBand& band, const Row& row);
+
+ private:
+  std::optional<BandLayout> layOut(BoundBand& band, const Row& row, bool stretch);
+  // Lays out one component at (0, 0) of its own box; returns its height (stretching components may differ
+  // from the designed one).
+  double component(BoundComponent& bc, const Row& row, bool stretch, BandLayout& out);
+  void text(BoundComponent& bc, const QString& text, BandLayout& out);
+  double memo(BoundComponent& bc, const QString& text, bool stretch, BandLayout& out);
+  double subReport(BoundComponent& bc, BandLayout& out);
+  Document& doc_;
+  double printDateTime_;
+  TextMetrics metrics_;
+};
+
+// Receives the laid-out bands in print order and places them on pages.
+class Paginator {
+ public:
+  struct Hooks {
+    std::function<std::optional<BandLayout>(const RowPtr&)> pageHeader;
+    std::function<std::optional<BandLayout>(const RowPtr&)> pageFooter;
+    double footerReserve = 0;
+    std::function<void()> pageDone;
+  };
+  Paginator(Document& doc, const ReportLayout& layout, Hooks hooks);
+
+  void openGroup(int group, std::optional<BandLayout> header, bool reprint);
+  void closeGroup(int group);
+  void band(BandLayout band);
+  void newPage(bool restartNumbers);
+  void beginKeep();
+  void endKeep();
+  void finish();
+
+ private:
+  struct Unit {
+    enum Kind { Band, OpenGroup, CloseGroup, NewPage, BeginKeep, EndKeep } kind;
+    std::optional<BandLayout> band;
+    int group = 0;
+    bool flag = false;  // OpenGroup: reprint; NewPage: restart numbers
+  };
+  struct OpenHeader {
+    int group;
+    std::optional<BandLayout> header;  // kept for reprinting
+    bool placed;
+  };
+  void process(Unit unit);
+  void placeWithPending(BandLayout band);
+  void placeBand(BandLayout band);
+  bool firstPartFits(const BandLayout& band, double avail) const;
+  void put(BandLayout&& band);
+  void startPage(const RowPtr& row);
+  void finishPage();
+  void breakPage(const RowPtr& row);
+  double freshBodyHeight() const;
+  // keep_together.cpp
+  void flushKeep(std::vector<Unit> units);
+  // page_numbers.cpp
+  void numberNewPage();
+  void restartNumbering();
+  void countFinishedPage();
+
+  Document& doc_;
+  const ReportLayout& layout_;
+  Hooks hooks_;
+  bool pageStarted_ = false;
+  bool hasContent_ = false;  // the body holds more than reprinted headers
+  Page page_;
+  double y_ = 0, bodyTop_ = 0, bodyBottom_ = 0, lastHeaderHeight_ = 0;
+  RowPtr lastRow_;
+  std::vector<BandLayout> pending_;  // group headers waiting for the band they must stay with
+  std::vector<OpenHeader> open_;
+  int keepDepth_ = 0;
+  std::vector<Unit> keepBuffer_;
+  bool restartPending_ = false;
+  int run_ = 0, nextNumber_ = 1;
+};
+
+// Thrown out of a run when the progress callback asks to stop.
+struct Cancelled {};
+
+// One run of a report: the per-row loop and the group breaks.
+class Generator {
+ public:
+  Generator(Report& report, Document& doc, const Report::Progress& progress, double printDateTime);
+  void run();
+
+ private:
+  // groups.cpp
+  Variant groupKey(BoundGroup& group, const Row& row);
+  int breakLevel(const Row& row);
+  void openGroups(int level, const RowPtr& row, bool firstRow);
+  void closeGroups(int level, const RowPtr& previous);
+  void printBand(BoundBand& band, const RowPtr& row);
+
+  Report& report_;
+  Document& doc_;
+  const Report::Progress& progress_;
+  Renderer renderer_;
+  std::unique_ptr<BoundReport> bound_;
+  std::unique_ptr<Paginator> paginator_;
+};
+
+}  // namespace est03::report::detail

@@ -1,0 +1,92 @@
+// The page model: what a generated report is before any device sees it. Every page holds positioned texts,
+// lines, boxes and pictures in millimetres from the paper's top left corner; the screen, the printer and PDF
+// files only paint it (paint.h), so all three show the same pages. Page numbers and counts are resolved when a
+// text is read, since the number of pages is known only once the report is complete.
+#pragma once
+
+#include <QImage>
+#include <QLineF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "report/layout.h"
+
+namespace est03::report {
+
+enum class PageText : uint8_t { None, PageNumber, PageCount, PageOfPages };
+
+struct TextItem {
+  QRectF rect;
+  QString text;  // for a page text, the pattern ("%1" the page number, "%2" the page count)
+  QRgb color = 0xFF000000;
+  uint16_t font = 0;  // index into Document::fonts
+  Align align = Align::Left;
+  VAlign valign = VAlign::Top;
+  PageText pageText = PageText::None;
+};
+
+struct LineItem {
+  QLineF line;
+  double width = 0.2;
+  QRgb color = 0xFF000000;
+};
+
+struct BoxItem {
+  QRectF rect;
+  ShapeType shape = ShapeType::Rectangle;
+  QRgb fill = 0;
+  QRgb pen = 0xFF000000;
+  double penWidth = 0.2;
+};
+
+struct PictureItem {
+  QRectF rect;
+  QImage image;  // shared with the layout's picture: no copy per page
+};
+
+// Items of a page or of a band being laid out; painted boxes first, then pictures, lines and texts.
+struct PageItems {
+  std::vector<TextItem> texts;
+  std::vector<LineItem> lines;
+  std::vector<BoxItem> boxes;
+  std::vector<PictureItem> pictures;
+
+  bool empty() const { return texts.empty() && lines.empty() && boxes.empty() && pictures.empty(); }
+  void clear();
+  // Moves the items of other in, shifted by (dx, dy).
+  void append(PageItems&& other, double dx, double dy);
+};
+
+struct Page : PageItems {
+  int number = 1;  // within its numbering run (a group that restarts page numbers starts a new run)
+  int run = 0;
+};
+
+class Document {
+ public:
+  QSizeF paperSize{210, 297};  // millimetres
+  QString title;
+  OutputSettings settings;
+  std::vector<FontSpec> fonts;
+  std::vector<Page> pages;
+  std::vector<int> runPageCounts;  // pages per numbering run
+  bool complete = false;
+
+  uint16_t fontIndex(const FontSpec& font);
+  int pageCount() const { return static_cast<int>(pages.size()); }
+  // The text a page shows for an item (page numbers resolved; "?" stands for a count not yet known).
+  QString text(const Page& page, const TextItem& item) const;
+
+  struct Hit {
+    int page = 0;
+    int item = 0;
+  };
+  // The next text item after `after` (or from the start) that contains `needle`, ignoring case; wraps around.
+  std::optional<Hit> find(const QString& needle, std::optional<Hit> after = std::nullopt) const;
+};
+
+}  // namespace est03::report

@@ -1,0 +1,207 @@
+// Placing laid-out bands on pages. A page starts only when something is placed on it (so no empty page is
+// ever left at the end), with the page header at the top margin and the headers of the groups it continues;
+// the body ends where the page footer's reserved height begins, so nothing runs into the footer or past the
+// bottom margin. A group header waits for the band after it and goes to the next page with it. A band that
+// does not fit goes to the next page whole when it fits there and cannot grow, and is split otherwise; every
+// split on an empty page must make the band shorter, so no band can make pages forever.
+#include <algorithm>
+
+#include "report/engine_p.h"
+
+namespace est03::report::detail {
+namespace {
+
+std::string TooTall(const BandLayout& band, const ReportLayout& layout) {
+  return "Band '" + band.name + "' of report '" + layout.name +
+         "' does not fit on a page: a part of it that cannot be split (a text, a picture or a row of a "
+         "sub-report) is taller than the page body";
+}
+
+// Keeps what starts within the band's designed height (page footers never grow).
+void ClipTo(BandLayout& band, double height) {
+  auto out = [height](const QRectF& r) { return r.top() >= height - kEps; };
+  std::erase_if(band.items.texts, [&](const TextItem& t) { return out(t.rect); });
+  std::erase_if(band.items.pictures, [&](const PictureItem& p) { return out(p.rect); });
+  std::erase_if(band.items.boxes, [&](const BoxItem& b) { return out(b.rect); });
+  std::erase_if(band.items.lines, [&](const LineItem& l) { return std::min(l.line.y1(), l.line.y2()) >= height; });
+}
+
+}  // namespace
+
+Paginator::Paginator(Document& doc, const ReportLayout& layout, Hooks hooks)
+    : doc_(doc), layout_(layout), hooks_(std::move(hooks)) {}
+
+void Paginator::openGroup(int group, std::optional<BandLayout> header, bool reprint) {
+  process({Unit::OpenGroup, std::move(header), group, reprint});
+}
+void Paginator::closeGroup(int group) { process({Unit::CloseGroup, std::nullopt, group, false}); }
+void Paginator::band(BandLayout band) { process({Unit::Band, std::move(band), 0, false}); }
+void Paginator::newPage(bool restartNumbers) { process({Unit::NewPage, std::nullopt, 0, restartNumbers}); }
+void Paginator::beginKeep() { process({Unit::BeginKeep, std::nullopt, 0, false}); }
+void Paginator::endKeep() { process({Unit::EndKeep, std::nullopt, 0, false}); }
+
+void Paginator::process(Unit unit) {
+  if (keepDepth_ > 0) {
+    if (unit.kind == Unit::BeginKeep) ++keepDepth_;
+    if (unit.kind == Unit::EndKeep && --keepDepth_ == 0) {
+      std::vector<Unit> units = std::move(keepBuffer_);
+      keepBuffer_.clear();
+      flushKeep(std::move(units));
+      return;
+    }
+    keepBuffer_.push_back(std::move(unit));
+    return;
+  }
+  switch (unit.kind) {
+    case Unit::BeginKeep:
+      keepDepth_ = 1;
+      return;
+    case Unit::EndKeep:
+      return;
+    case Unit::OpenGroup: {
+      std::optional<BandLayout> copy;
+      if (unit.flag && unit.band) copy = *unit.band;
+      open_.push_back({unit.group, std::move(copy), !unit.band});
+      if (unit.band) pending_.push_back(std::move(*unit.band));
+      return;
+    }
+    case Unit::CloseGroup:
+      std::erase_if(open_, [&](const OpenHeader& o) { return o.group == unit.group; });
+      return;
+    case Unit::NewPage:
+      if (pageStarted_ && hasContent_) finishPage();
+      if (unit.flag) restartNumbering();
+      return;
+    case Unit::Band:
+      placeWithPending(std::move(*unit.band));
+      return;
+  }
+}
+
+void Paginator::placeWithPending(BandLayout band) {
+  if (!pending_.empty()) {
+    if (!pageStarted_) startPage(pending_.front().row);
+    double need = 0;
+    for (const BandLayout& h : pending_) need += h.height;
+    double avail = bodyBottom_ - y_;
+    if (hasContent_ && (need > avail + kEps || !firstPartFits(band, avail - need)))
+      breakPage(pending_.front().row);
+    std::vector<BandLayout> headers = std::move(pending_);
+    pending_.clear();
+    for (BandLayout& h : headers) placeBand(std::move(h));
+    for (OpenHeader& o : open_) o.placed = true;
+  }
+  placeBand(std::move(band));
+}
+
+bool Paginator::firstPartFits(const BandLayout& band, double avail) const {
+  if (band.height <= avail + kEps) return true;
+  return band.splittable && SplitPoint(band, avail) > kEps;
+}
+
+void Paginator::placeBand(BandLayout band) {
+  const double body = std::max(freshBodyHeight(), 1.0);
+  const size_t bound = 2 * (band.atoms.size() + size_t(band.height / body) + 4);
+  for (size_t iteration = 0;; ++iteration) {
+    if (iteration > bound) throw ReportError(TooTall(band, layout_));
+    if (!pageStarted_) startPage(band.row);
+    const double avail = bodyBottom_ - y_;
+    if (band.height <= avail + kEps) {
+      put(std::move(band));
+      return;
+    }
+    const bool fresh = !hasContent_;
+    if (!fresh && !band.splittable && band.height <= freshBodyHeight() + kEps) {
+      finishPage();
+      continue;
+    }
+    const double at = SplitPoint(band, avail);
+    if (at <= kEps) {
+      if (fresh) throw ReportError(TooTall(band, layout_));
+      finishPage();
+      continue;
+    }
+    const double before = band.height;
+    BandLayout head = SplitOff(band, at);
+    put(std::move(head));
+    finishPage();
+    if (fresh && band.height >= before - kEps) throw ReportError(TooTall(band, layout_));
+  }
+}
+
+void Paginator::put(BandLayout&& band) {
+  page_.append(std::move(band.items), layout_.margins.left, y_);
+  y_ += band.height;
+  hasContent_ = true;
+  if (band.row) lastRow_ = band.row;
+}
+
+void Paginator::startPage(const RowPtr& row) {
+  page_ = Page{};
+  numberNewPage();
+  pageStarted_ = true;
+  hasContent_ = false;
+  if (row) lastRow_ = row;
+  y_ = layout_.margins.top;
+  lastHeaderHeight_ = 0;
+  if (auto header = hooks_.pageHeader(lastRow_)) {
+    lastHeaderHeight_ = header->height;
+    page_.append(std::move(header->items), layout_.margins.left, y_);
+    y_ += header->height;
+  }
+  bodyTop_ = y_;
+  bodyBottom_ = layout_.pageHeight - layout_.margins.bottom - hooks_.footerReserve;
+  if (bodyBottom_ - bodyTop_ <= kEps)
+    throw ReportError("The page header and footer of report '" + layout_.name + "' leave no room for the body");
+  for (const OpenHeader& o : open_) {
+    if (!o.placed || !o.header) continue;
+    if (y_ + o.header->height > bodyBottom_ + kEps) break;
+    PageItems copy = o.header->items;
+    page_.append(std::move(copy), layout_.margins.left, y_);
+    y_ += o.header->height;
+  }
+}
+
+void Paginator::finishPage() {
+  if (auto footer = hooks_.pageFooter(lastRow_)) {
+    ClipTo(*footer, hooks_.footerReserve);
+    page_.append(std::move(footer->items), layout_.margins.left,
+                 layout_.pageHeight - layout_.margins.bottom - hooks_.footerReserve);
+  }
+  countFinishedPage();
+  doc_.pages.push_back(std::move(page_));
+  page_ = Page{};
+  pageStarted_ = false;
+  if (hooks_.pageDone) hooks_.pageDone();
+}
+
+void Paginator::breakPage(const RowPtr& row) {
+  finishPage();
+  startPage(row);
+}
+
+double Paginator::freshBodyHeight() const {
+  double h =
+      layout_.pageHeight - layout_.margins.top - layout_.margins.bottom - hooks_.footerReserve - lastHeaderHeight_;
+  for (const OpenHeader& o : open_)
+    if (o.placed && o.header) h -= o.header->height;
+  return h;
+}
+
+void Paginator::finish() {
+  if (keepDepth_ > 0) {
+    keepDepth_ = 0;
+    std::vector<Unit> units = std::move(keepBuffer_);
+    keepBuffer_.clear();
+    flushKeep(std::move(units));
+  }
+  if (!pending_.empty()) {
+    std::vector<BandLayout> headers = std::move(pending_);
+    pending_.clear();
+    for (BandLayout& h : headers) placeBand(std::move(h));
+  }
+  if (!pageStarted_ && doc_.pages.empty()) startPage(lastRow_);
+  if (pageStarted_) finishPage();
+}
+
+}  // namespace est03::report::detail

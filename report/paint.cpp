@@ -1,0 +1,90 @@
+// Painting the page model. Millimetres are scaled to the device here; font sizes are scaled so that a point
+// is a point at 100 per cent whatever the device's own resolution. A text wider than its box is clipped to the
+// box's width, as the layout designer drew it; other texts are drawn unclipped, which is cheaper in PDF files.
+#include "report/paint.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+
+#include "report/text_metrics.h"
+
+namespace est03::report {
+namespace {
+
+int Flags(const TextItem& t) {
+  int flags = Qt::TextSingleLine | Qt::TextDontClip;
+  flags |= t.align == Align::Right ? Qt::AlignRight : t.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+  flags |= t.valign == VAlign::Bottom   ? Qt::AlignBottom
+           : t.valign == VAlign::Center ? Qt::AlignVCenter
+                                        : Qt::AlignTop;
+  return flags;
+}
+
+QPen PenOf(QRgb color, double width) {
+  if (!qAlpha(color) || width <= 0) return Qt::NoPen;
+  QPen pen(QColor::fromRgba(color), width);
+  pen.setCapStyle(Qt::FlatCap);
+  return pen;
+}
+
+}  // namespace
+
+void PaintPage(QPainter& painter, const Document& doc, int index, double s, const PaintOptions& options) {
+  const Page& page = doc.pages.at(size_t(index));
+  auto px = [s](const QRectF& r) { return QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s); };
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+
+  for (const BoxItem& b : page.boxes) {
+    painter.setPen(PenOf(b.pen, b.penWidth * s));
+    painter.setBrush(qAlpha(b.fill) ? QBrush(QColor::fromRgba(b.fill)) : QBrush(Qt::NoBrush));
+    const QRectF r = px(b.rect);
+    switch (b.shape) {
+      case ShapeType::Rectangle:
+        painter.drawRect(r);
+        break;
+      case ShapeType::RoundRect:
+        painter.drawRoundedRect(r, 2 * s, 2 * s);
+        break;
+      case ShapeType::Ellipse:
+        painter.drawEllipse(r);
+        break;
+    }
+  }
+  for (const PictureItem& p : page.pictures) painter.drawImage(px(p.rect), p.image);
+  painter.setBrush(Qt::NoBrush);
+  for (const LineItem& l : page.lines) {
+    painter.setPen(PenOf(l.color, std::max(l.width * s, 1.0)));
+    painter.drawLine(QLineF(l.line.p1() * s, l.line.p2() * s));
+  }
+
+  const double fontScale = s / (painter.device()->logicalDpiY() / 25.4);
+  std::vector<QFont> fonts;
+  std::vector<std::unique_ptr<QFontMetricsF>> metrics;
+  for (const FontSpec& spec : doc.fonts) {
+    QFont f = MakeFont(spec);
+    f.setPointSizeF(spec.size * fontScale);
+    fonts.push_back(f);
+    metrics.push_back(std::make_unique<QFontMetricsF>(f, painter.device()));
+  }
+  for (size_t i = 0; i < page.texts.size(); ++i) {
+    const TextItem& t = page.texts[i];
+    const QRectF r = px(t.rect);
+    if (int(i) == options.highlightText) painter.fillRect(r, QColor(255, 230, 0, 160));
+    const QString text = doc.text(page, t);
+    painter.setFont(fonts.at(t.font));
+    painter.setPen(QColor::fromRgba(t.color));
+    const bool wide = metrics[t.font]->horizontalAdvance(text) > r.width() + 0.5;
+    if (wide) {
+      painter.save();
+      painter.setClipRect(r.adjusted(0, -r.height(), 0, r.height()), Qt::IntersectClip);
+    }
+    painter.drawText(r, Flags(t), text);
+    if (wide) painter.restore();
+  }
+  painter.restore();
+}
+
+}  // namespace est03::report

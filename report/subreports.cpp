@@ -1,0 +1,80 @@
+// Sub-reports: a child layout printed inside a band of its parent, over its own pipeline, restarted for every
+// parent row. Title and column header print first, then the detail band fills `columns` cells across before
+// starting the next row of cells, and the column footer closes the list. Every row of cells is one piece a
+// page break may not cut; when a break falls between rows the column header is printed again on the next page.
+#include <algorithm>
+
+#include "report/engine_p.h"
+
+namespace est03::report::detail {
+
+double Renderer::subReport(BoundComponent& bc, BandLayout& out) {
+  const Component& c = *bc.c;
+  BoundReport& child = *bc.child;
+  Pipeline* pipeline = child.pipeline;
+  if (!pipeline) throw ReportError("Sub-report '" + c.name + "' has no pipeline");
+  pipeline->open();
+  pipeline->first();
+  if (pipeline->eof()) return 0;
+  child.resolve();
+  ResetAll(child);
+
+  BandLayout body;
+  double y = 0;
+  auto whole = [&](BoundBand& bb, const Row& row) -> std::optional<BandLayout> {
+    if (!bb) return std::nullopt;
+    auto laid = render(bb, row);
+    if (!laid) return std::nullopt;
+    laid->repeats.clear();
+    laid->reprints.clear();
+    return laid;
+  };
+  RowPtr row = child.fetch();
+  if (auto title = whole(child.title, *row)) {
+    double h = title->height;
+    body.append(std::move(*title), 0, y);
+    body.atoms.push_back({y, y + h});
+    y += h;
+  }
+  std::optional<BandLayout> header = whole(child.columnHeader, *row);
+  double headerHeight = 0;
+  PageItems headerItems;
+  if (header) {
+    headerHeight = header->height;
+    headerItems = header->items;
+    body.append(std::move(*header), 0, y);
+    body.atoms.push_back({y, y + headerHeight});
+    y += headerHeight;
+  }
+  const double detailTop = y;
+  const int columns = std::max(1, child.layout->columns);
+  const double columnWidth = child.layout->columnWidth > 0 ? child.layout->columnWidth : c.width / columns;
+  while (!pipeline->eof()) {
+    double rowHeight = 0;
+    for (int column = 0; column < columns && !pipeline->eof();) {
+      row = child.fetch();
+      Accumulate(child, *row);
+      if (auto cell = whole(child.detail, *row)) {
+        rowHeight = std::max(rowHeight, cell->height);
+        cell->atoms.clear();
+        body.append(std::move(*cell), column * columnWidth, y);
+        ++column;
+      }
+      pipeline->next();
+    }
+    if (rowHeight > 0) body.atoms.push_back({y, y + rowHeight});
+    y += rowHeight;
+  }
+  if (header && y > detailTop) body.repeats.push_back({detailTop, y, headerHeight, std::move(headerItems)});
+  if (auto footer = whole(child.columnFooter, *row)) {
+    double h = footer->height;
+    body.append(std::move(*footer), 0, y);
+    body.atoms.push_back({y, y + h});
+    y += h;
+  }
+  body.height = y;
+  out.append(std::move(body), c.left, c.top);
+  return y;
+}
+
+}  // namespace est03::report::detail

@@ -1,0 +1,35 @@
+// Text measurement for laying out memos. Every device gets its lines already broken, measured here once at a
+// fixed reference resolution with unhinted metrics, so that a memo wraps the same way on screen, on paper and
+// in a PDF file. Needs a QGuiApplication, like all font work in Qt.
+#pragma once
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "report/layout.h"
+
+namespace est03::report {
+
+// The font a device paints a FontSpec with (size still in points; the paint seam scales it).
+QFont MakeFont(const FontSpec& spec);
+
+class TextMetrics {
+ public:
+  TextMetrics();
+  double lineHeight(const FontSpec& font);  // millimetres
+  double width(const FontSpec& font, const QString& text);
+  // Lines of text that fit widthMm: broken at blanks where possible, inside a word when it alone is too wide;
+  // line breaks in the text are kept. An empty text gives no line.
+  QStringList wrap(const FontSpec& font, const QString& text, double widthMm);
+
+ private:
+  QFontMetricsF& metrics(const FontSpec& font);
+  QImage device_;
+  std::vector<std::pair<FontSpec, std::unique_ptr<QFontMetricsF>>> cache_;
+};
+
+}  // namespace est03::report

@@ -1,0 +1,94 @@
+// Stretching memos: a memo grows with its text and pushes down what lies below it; a memo longer than a page
+// continues on the following pages line by line, with the components marked for it printed again beside the
+// continuation.
+#include "report/text_metrics.h"
+#include "support.h"
+
+namespace est03::report {
+namespace {
+
+using testing::Find;
+using testing::LoadFixture;
+using testing::Placed;
+using testing::Texts;
+
+TablePipeline Notes(const std::vector<std::pair<const char*, QString>>& rows) {
+  std::vector<TablePipeline::Row> data;
+  for (const auto& [code, text] : rows) data.push_back({Variant(code), Variant(text.toStdString())});
+  return TablePipeline({"CODIGO", "TEXTO"}, std::move(data));
+}
+
+QString Lines(int from, int to) {
+  QStringList lines;
+  for (int i = from; i <= to; ++i) lines << QStringLiteral("linha %1").arg(i);
+  return lines.join(QLatin1Char('\n'));
+}
+
+TEST(Memo, GrowsWithItsTextAndPushesDownWhatLiesBelow) {
+  auto report = LoadFixture("memo");
+  TablePipeline data = Notes({{"A1", Lines(1, 5)}, {"A2", QStringLiteral("curto")}, {"A3", QString()}});
+  report->setPipeline("notas", &data);
+  Document doc;
+  ASSERT_TRUE(report->generate(doc));
+  const double line = Find(doc, "linha 2").rect.top() - Find(doc, "linha 1").rect.top();
+  ASSERT_GT(line, 2.5);
+  ASSERT_LT(line, 5);
+  // Five lines: the band grows by 5 lines - 4 mm; the "fim" label keeps its 1 mm below the memo.
+  const double top = 10 + 10;
+  EXPECT_DOUBLE_EQ(Find(doc, "A2").rect.top(), top + 6 + (5 * line - 4));
+  std::vector<double> ends;
+  for (const Placed& p : Texts(doc))
+    if (p.text == QLatin1String("fim")) ends.push_back(p.rect.top());
+  ASSERT_EQ(ends.size(), 3u);
+  EXPECT_DOUBLE_EQ(ends[0], top + 5 * line + 1);
+  // One short line or none: the designed height.
+  EXPECT_DOUBLE_EQ(ends[1], Find(doc, "A2").rect.top() + 5);
+  EXPECT_DOUBLE_EQ(ends[2], Find(doc, "A3").rect.top() + 5);
+}
+
+TEST(Memo, LongerThanAPageContinuesWithEveryLineOnceAndItsCodeReprinted) {
+  auto report = LoadFixture("memo");
+  TablePipeline data =
+      Notes({{"B1", QStringLiteral("nota 1\nnota 2")}, {"B2", Lines(1, 250)}, {"B3", QStringLiteral("depois")}});
+  report->setPipeline("notas", &data);
+  Document doc;
+  ASSERT_TRUE(report->generate(doc));
+  testing::ExpectPaginationInvariants(doc, report->layout(), 10, 6);
+  ASSERT_GE(doc.pageCount(), 3);
+  int next = 1;
+  std::vector<int> codePages;
+  for (const Placed& p : Texts(doc)) {
+    if (p.text.startsWith(QLatin1String("linha "))) {
+      EXPECT_EQ(p.text, QStringLiteral("linha %1").arg(next++));
+    }
+    if (p.text == QLatin1String("B2")) codePages.push_back(p.page);
+  }
+  EXPECT_EQ(next, 251);
+  // The code prints with the memo's first line and again at the top of each continuation.
+  std::vector<int> expected;
+  for (int p = 0; p <= Find(doc, "linha 250").page; ++p) expected.push_back(p);
+  EXPECT_EQ(codePages, expected);
+  EXPECT_EQ(Find(doc, "B3").page, Find(doc, "linha 250").page);
+}
+
+TEST(Memo, WrapsLongTextsAtBlanksWithinItsWidth) {
+  auto report = LoadFixture("memo");
+  QString words;
+  for (int i = 0; i < 80; ++i) words += QStringLiteral("palavra%1 ").arg(i);
+  TablePipeline data = Notes({{"C1", words}});
+  report->setPipeline("notas", &data);
+  Document doc;
+  ASSERT_TRUE(report->generate(doc));
+  QStringList joined;
+  TextMetrics metrics;
+  for (const Placed& p : Texts(doc)) {
+    if (!p.text.startsWith(QLatin1String("palavra"))) continue;
+    joined << p.text;
+    EXPECT_LE(metrics.width(FontSpec{}, p.text), 120.0) << p.text.toStdString();
+  }
+  EXPECT_GT(joined.size(), 3);
+  EXPECT_EQ(joined.join(QLatin1Char(' ')), words.trimmed());
+}
+
+}  // namespace
+}  // namespace est03::report

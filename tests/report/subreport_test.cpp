@@ -1,0 +1,117 @@
+// Box lists: a child report under every product row, four boxes across, restarted per row by the detail
+// band's before-print event (as the report window does when it reopens a product's boxes), growing the
+// product's band with it and continuing on the next page under a repeated column header.
+#include <set>
+
+#include "db/datetime.h"
+#include "support.h"
+
+namespace est03::report {
+namespace {
+
+using testing::Find;
+using testing::LoadFixture;
+using testing::PageTexts;
+using testing::Placed;
+using testing::Texts;
+
+constexpr double kLeft = 6.35, kTop = 6.35, kHeader = 12, kFooter = 5;
+
+// Products with the given box counts; box numbers are product * 1000 + n.
+struct Boxes {
+  explicit Boxes(std::vector<int> counts) : counts(std::move(counts)) {
+    std::vector<TablePipeline::Row> rows;
+    for (size_t p = 0; p < this->counts.size(); ++p)
+      rows.push_back({Variant(double(p + 1)), Variant("Produto " + std::to_string(p + 1))});
+    products.setRows(std::move(rows));
+  }
+  void attach(Report& report) {
+    report.setPipeline("produtos", &products);
+    report.setPipeline("caixas", &boxes);
+    report.band("ppDetailBand")->beforePrint = [this, &report](Band&) {
+      int product = products.value(products.fieldIndex("CODIGO")).toInt();
+      std::vector<TablePipeline::Row> rows;
+      for (int n = 1; n <= counts[size_t(product - 1)]; ++n)
+        rows.push_back({Variant::Date(EncodeDate(2024, 1, 1 + n % 28)), Variant(double(product * 1000 + n))});
+      boxes.setRows(std::move(rows));
+      report.componentByName("subCaixas").visible = analytic;
+    };
+  }
+  std::vector<int> counts;
+  bool analytic = true;
+  TablePipeline products{{"CODIGO", "DESCRICAO"}};
+  TablePipeline boxes{{"DATA_PRODUCAO", "NUMERO_CAIXA"}};
+};
+
+TEST(SubReport, FourAcrossUnderItsRowAndTheRowsBandGrowsWithIt) {
+  auto report = LoadFixture("boxes");
+  Boxes data({10, 0, 3});
+  data.attach(*report);
+  Document doc;
+  ASSERT_TRUE(report->generate(doc));
+  ASSERT_EQ(doc.pageCount(), 1);
+  const double row1 = kTop + kHeader;
+  // Title, column header, three rows of cells (4, 4, 2) and the column footer: 19.5 mm instead of 6.
+  for (int n = 1; n <= 10; ++n) {
+    Placed box = Find(doc, QString::number(1000 + n));
+    SCOPED_TRACE(n);
+    EXPECT_DOUBLE_EQ(box.rect.left(), kLeft + 10 + ((n - 1) % 4) * 45 + 22);
+    EXPECT_DOUBLE_EQ(box.rect.top(), row1 + 5 + 4 + 4 + ((n - 1) / 4) * 3.5);
+  }
+  EXPECT_EQ(Find(doc, "02/01/2024").rect.left(), kLeft + 10);
+  const double row2 = row1 + 12 + (19.5 - 6);
+  EXPECT_DOUBLE_EQ(Find(doc, "Produto 2").rect.top(), row2);
+  // No boxes: nothing of the list prints and the band shrinks to its row.
+  const double row3 = row2 + 6;
+  EXPECT_DOUBLE_EQ(Find(doc, "Produto 3").rect.top(), row3);
+  QStringList texts = PageTexts(doc, 0);
+  EXPECT_EQ(texts.count("Etiquetas"), 2);
+  EXPECT_EQ(texts.count("Produção"), 8);
+  EXPECT_EQ(texts.count("-"), 13);
+}
+
+TEST(SubReport, HiddenListsPrintNothingAndAreNeverRun) {
+  auto report = LoadFixture("boxes");
+  Boxes data({10, 4, 7});
+  data.analytic = false;
+  data.attach(*report);
+  int cells = 0;
+  report->band("ppDetailCaixas")->beforePrint = [&](Band&) { ++cells; };
+  Document doc;
+  ASSERT_TRUE(report->generate(doc));
+  EXPECT_EQ(cells, 0);
+  EXPECT_EQ(Find(doc, "Etiquetas").page, -1);
+  EXPECT_DOUBLE_EQ(Find(doc, "Produto 3").rect.top() - Find(doc, "Produto 2").rect.top(), 6);
+}
+
+TEST(SubReport, ALongListContinuesOnTheNextPageUnderItsColumnHeaderWithEveryBoxOnce) {
+  auto report = LoadFixture("boxes");
+  Boxes data({4, 300, 9, 150});
+  data.attach(*report);
+  Document doc;
+  ASSERT_TRUE(report->generate(doc));
+  testing::ExpectPaginationInvariants(doc, report->layout(), kHeader, kFooter);
+  ASSERT_EQ(doc.pageCount(), 2);
+  std::multiset<int> numbers;
+  for (const Placed& p : Texts(doc))
+    if (p.text.size() == 4 && p.text.toInt() > 1000) numbers.insert(p.text.toInt());
+  EXPECT_EQ(numbers.size(), 4u + 300 + 9 + 150);
+  for (int product = 1; product <= 4; ++product)
+    for (int n = 1; n <= data.counts[size_t(product - 1)]; ++n)
+      EXPECT_EQ(numbers.count(product * 1000 + n), 1u) << product * 1000 + n;
+  // Page 2 continues product 2's list: it opens with the column header, then the next boxes.
+  // Page 2 opens (after the page header's title and heads) with product 2's column header, not its title.
+  QStringList page2 = PageTexts(doc, 1);
+  // Page 1 holds as many rows of four as fit above the footer after product 1 (18.5 mm) and product 2's row,
+  // title and column header (13 mm).
+  const int firstBox = 4 * int((297 - 2 * 6.35 - kHeader - kFooter - 18.5 - 13) / 3.5) + 1;
+  const QString date = QStringLiteral("%1/01/2024").arg(1 + firstBox % 28, 2, 10, QLatin1Char('0'));
+  EXPECT_EQ(page2.mid(3, 11).join(QLatin1Char(' ')),
+            QStringLiteral("Produção Etiqueta Produção Etiqueta Produção Etiqueta Produção Etiqueta %1 - %2")
+                .arg(date)
+                .arg(2000 + firstBox));
+  EXPECT_EQ(Find(doc, "Produto 2").page, 0);
+}
+
+}  // namespace
+}  // namespace est03::report

@@ -1,0 +1,96 @@
+// Engine test helpers.
+#include "support.h"
+
+#include <algorithm>
+
+namespace est03::report::testing {
+
+std::unique_ptr<Report> LoadFixture(const char* name) {
+  return Report::load(QStringLiteral(EST03_REPORT_FIXTURES "/") + QLatin1String(name) + QStringLiteral(".json"));
+}
+
+std::vector<Placed> Texts(const Document& doc) {
+  std::vector<Placed> out;
+  for (int p = 0; p < doc.pageCount(); ++p) {
+    const Page& page = doc.pages[size_t(p)];
+    for (const TextItem& t : page.texts) out.push_back({p, t.rect, doc.text(page, t)});
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Placed& a, const Placed& b) {
+    if (a.page != b.page) return a.page < b.page;
+    if (std::abs(a.rect.top() - b.rect.top()) > 0.01) return a.rect.top() < b.rect.top();
+    return a.rect.left() < b.rect.left();
+  });
+  return out;
+}
+
+QStringList PageTexts(const Document& doc, int page) {
+  QStringList out;
+  for (const Placed& p : Texts(doc))
+    if (p.page == page) out << p.text;
+  return out;
+}
+
+QString Joined(const Document& doc) {
+  QStringList all;
+  for (const Placed& p : Texts(doc)) all << p.text;
+  return all.join(QLatin1Char('|'));
+}
+
+Placed Find(const Document& doc, const QString& text) {
+  for (const Placed& p : Texts(doc))
+    if (p.text == text) return p;
+  return {-1, {}, {}};
+}
+
+TablePipeline StockPipeline(const std::vector<std::tuple<const char*, const char*, double, double>>& rows) {
+  std::vector<TablePipeline::Row> data;
+  for (const auto& [linha, produto, caixas, peso] : rows)
+    data.push_back({Variant(linha), Variant(produto), Variant(caixas), Variant(peso),
+                    Variant("Frigorífico Modelo"), Variant("OPERADOR")});
+  return TablePipeline({"LINHA", "PRODUTO", "CAIXAS", "PESO", "EMPRESA", "USUARIO"}, std::move(data));
+}
+
+TablePipeline ManyStockRows(int n, int perLine) {
+  std::vector<TablePipeline::Row> data;
+  for (int i = 0; i < n; ++i) {
+    std::string linha = "Linha " + std::to_string(i / perLine + 1);
+    data.push_back({Variant(linha), Variant("Produto " + std::to_string(i + 1)), Variant(double(i % 7)),
+                    Variant(1.5 * (i % 5)), Variant("Frigorífico Modelo"), Variant("OPERADOR")});
+  }
+  return TablePipeline({"LINHA", "PRODUTO", "CAIXAS", "PESO", "EMPRESA", "USUARIO"}, std::move(data));
+}
+
+void ExpectPaginationInvariants(const Document& doc, const ReportLayout& layout, double headerHeight,
+                                double footerHeight) {
+  ASSERT_TRUE(doc.complete);
+  ASSERT_GT(doc.pageCount(), 0);
+  const double eps = 1e-6;
+  const double top = layout.margins.top, bottom = layout.pageHeight - layout.margins.bottom;
+  const double footerTop = bottom - footerHeight;
+  const double bodyTop = top + headerHeight;
+  for (int p = 0; p < doc.pageCount(); ++p) {
+    const Page& page = doc.pages[size_t(p)];
+    std::vector<QRectF> rects;
+    for (const TextItem& t : page.texts) rects.push_back(t.rect);
+    for (const BoxItem& b : page.boxes) rects.push_back(b.rect);
+    for (const PictureItem& i : page.pictures) rects.push_back(i.rect);
+    for (const LineItem& l : page.lines) rects.push_back(QRectF(l.line.p1(), l.line.p2()).normalized());
+    bool body = false;
+    for (const QRectF& r : rects) {
+      EXPECT_GE(r.top(), top - eps) << "page " << p + 1 << ": above the top margin";
+      EXPECT_LE(r.bottom(), bottom + eps) << "page " << p + 1 << ": below the bottom margin";
+      const bool inFooter = r.top() >= footerTop - eps;
+      EXPECT_TRUE(inFooter || r.bottom() <= footerTop + eps)
+          << "page " << p + 1 << ": an item at " << r.top() << ".." << r.bottom() << " runs into the footer at "
+          << footerTop;
+      if (!inFooter && r.top() >= bodyTop - eps) body = true;
+    }
+    EXPECT_TRUE(body) << "page " << p + 1 << " of " << doc.pageCount() << " has no body content";
+    for (const TextItem& t : page.texts)
+      if (t.pageText != PageText::None) {
+        EXPECT_FALSE(doc.text(page, t).contains(QLatin1Char('?')));
+      }
+  }
+}
+
+}  // namespace est03::report::testing
