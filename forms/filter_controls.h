@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "db/datetime.h"
+
 class QButtonGroup;
 class QRadioButton;
 class QToolButton;
@@ -26,7 +28,7 @@ class DateEdit : public QLineEdit {
   double date() const;
   // Shows the day of days (its time of day dropped); kNullDate empties the edit.
   void setDate(double days);
-  void clearDate() { setDate(-700000.0); }
+  void clearDate() { setDate(kNullDate); }
   bool isEmpty() const;
 
  protected:

@@ -1,0 +1,201 @@
+// The stock report window "EST03 - Estoque Físico de Produto Acabado": the filter panel (code fields with their
+// search buttons and descriptions, product types, date ranges, multi-value lists, the break and the report
+// options) with the rules that enable, show, reset and resize its controls. Each call of the host creates one;
+// the module-wide reference always names the latest.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include "db/query.h"
+#include "forms/print_form.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace est03::ui {
+class DateEdit;
+class RadioGroup;
+}  // namespace est03::ui
+
+class TF_REstoqueGeral : public TF_Print_Form5 {
+  Q_OBJECT
+ public:
+  // The position of the break that shows the address rows.
+  static constexpr int kQuebraCamaraEndereco = 14;
+
+  explicit TF_REstoqueGeral(QWidget* parent = nullptr);
+  ~TF_REstoqueGeral() override;
+
+  void FormCreate() override;
+  void FormShow() override;
+
+  // One report run, for either tool-bar button; Sender is the button clicked.
+  virtual void Imprime_Visualiza(QObject* Sender);
+  void B_VisualizaClick(QObject* Sender) override { Imprime_Visualiza(Sender); }
+  void B_ImprimeClick(QObject* Sender) override { Imprime_Visualiza(Sender); }
+
+  // Panel rules.
+  bool CamaraPossuiEstruturaEndereco(double codigoCamara);
+  void ConfiguraPainelLote(double codigoEmpresa);
+  void ConfiguraPainelEndereco(bool exibir);
+  void ckbMixProdutoClick();
+  void chkTendalClick();
+  void chkDesossaClick();
+  void chkMiudosClick();
+  void chkSubProdutoClick();
+  void ckbDataBaseClick();
+  void Chk_PeriodoClick();
+  void chk_dataEmbalagemClick();
+  void rgTipoRelatorioClick();
+  void cmbQuebraChange();
+  void cmbQuebraCloseUp();
+  void EdtDiasEstoqueIniExit();
+  void EdtDiasEstoqueFimExit();
+  void edtEspecieMovimentoEnter();
+  void edtEspecieMovimentoExit();
+  void memoLoteAbateEnter();
+  void memoLoteAbateExit();
+
+  // Lookups and searches of the code fields.
+  void edt_empresaExit();
+  void Edt_AlmoxarifadoExit();
+  void edLinhaExit();
+  void edCamaraExit();
+  void edContratoExit();
+  void edtConservacaoExit();
+  void EdtProdutoExit();
+  void edtMixProdutoExit();
+  void Edt_EnderecoExit();
+  virtual void btn_empresaClick(QObject* Sender);
+  virtual void b_almoxarifadoClick(QObject* Sender);
+  virtual void b_LinhaClick(QObject* Sender);
+  virtual void b_CamaraClick(QObject* Sender);
+  virtual void b_ContratoClick(QObject* Sender);
+  virtual void btnConservacaoClick(QObject* Sender);
+  virtual void SpeedButton1Click(QObject* Sender);
+  virtual void btnMixProdutoClick(QObject* Sender);
+  virtual void SpB_EnderecoClick(QObject* Sender);
+  virtual void btnLoteAbateClick(QObject* Sender);
+  virtual void btnEspecieMovimentoClick(QObject* Sender);
+  void CarregaAlmoxarifadoPadrao(const QString& codigoEmpresa);
+  void PesquisaAlmoxarifado(int codigoEmpresa, QString& codigoAlmoxarifado);
+
+  // Panels, top to bottom.
+  QFrame* pnlFiltro;
+  QFrame* pnlLote;
+  QFrame* pnlChekCamara;
+  QFrame* pnlListarCaixasProducaoBloqueada;
+  QFrame* pnlquebra;
+  QFrame* Pnl_Quebra;
+  QFrame* Pnl_CamaraEndereco;
+  QFrame* Pnl_Endereco;
+  QFrame* Pnl_EstruturaEndereco;
+  QFrame* Pnl_Opcao;
+
+  // pnlFiltro.
+  QLineEdit* edt_empresa;
+  QToolButton* btn_empresa;
+  QLabel* Label4;
+  QLabel* lblAlmoxarifado;
+  QLineEdit* Edt_Almoxarifado;
+  QToolButton* b_almoxarifado;
+  QLabel* lbl_AlmoxarifadoDescricao;
+  QLineEdit* edLinha;
+  QToolButton* b_Linha;
+  QLabel* lblLinha;
+  QLineEdit* edCamara;
+  QToolButton* b_Camara;
+  QLabel* lblCamara;
+  QLineEdit* edContrato;
+  QToolButton* b_Contrato;
+  QLabel* lblContrato;
+  QLabel* lblConservacao;
+  QLineEdit* edtConservacao;
+  QToolButton* btnConservacao;
+  QLabel* txtConservacao;
+  QLineEdit* EdtProduto;
+  QToolButton* SpeedButton1;
+  QLabel* Label8;
+  QCheckBox* ckbMixProduto;
+  QLineEdit* edtMixProduto;
+  QToolButton* btnMixProduto;
+  QLabel* txtMixProduto;
+  QLabel* lblSIF;
+  QPlainTextEdit* MemoSIF;
+  QLabel* lblTipoProduto;
+  QCheckBox* chkTendal;
+  QCheckBox* chkDesossa;
+  QCheckBox* chkMiudos;
+  QCheckBox* chkSubProduto;
+  QCheckBox* ckbDataBase;
+  est03::ui::DateEdit* edtDataBase;
+  QCheckBox* Chk_Periodo;
+  est03::ui::DateEdit* DT_Inicial;
+  est03::ui::DateEdit* DT_Final;
+  QCheckBox* chk_dataEmbalagem;
+  est03::ui::DateEdit* DT_EmbalagemInicio;
+  est03::ui::DateEdit* DT_EmbalagemFim;
+  QLineEdit* EdtDiasEstoqueIni;
+  QLineEdit* EdtDiasEstoqueFim;
+  QPlainTextEdit* edtEspecieMovimento;
+  QToolButton* btnEspecieMovimento;
+
+  // The other panels.
+  QLabel* lblLoteAbate;
+  QPlainTextEdit* memoLoteAbate;
+  QToolButton* btnLoteAbate;
+  QCheckBox* chkListarSomenteCaixasDisponivel;
+  QLabel* lblProducaoBloqueada;
+  est03::ui::RadioGroup* grpbxProducaoBloqueada;
+  QLabel* LblQuebra;
+  QComboBox* cmbQuebra;
+  QLabel* Label12;
+  QLineEdit* Edt_Endereco;
+  QToolButton* SpB_Endereco;
+  QLabel* Lbl_Endereco;
+  QLineEdit* Edt_CamaraRua;
+  QLineEdit* Edt_CamaraColuna;
+  QLineEdit* Edt_CamaraNivel;
+  QLineEdit* Edt_CamaraApto;
+  QLabel* LblOpcao;
+  QGroupBox* grbRelAnalitico;
+  est03::ui::RadioGroup* rgTipoRelatorio;
+  est03::ui::RadioGroup* rgOrdenacao;
+  QCheckBox* chkAgruparEnderecadas;
+
+  est03::db::Query Q_Parametros;
+
+  // The address filter: the id of the address found, and the chamber the address rows were set up for.
+  QString V_Id_EnderecoAlmoxarifado;
+  QString V_CodigoCamara;
+
+  // Run state, written by each run and read while the report prints.
+  double v_sequencialLinha = 0;
+  double vUtilizaFiltroLote = 0;
+  double vUtilizaFiltroSIF = 0;
+  double vUtilizaFiltroEspecieMovimento = 0;
+  double vUtilizaFiltroMixProduto = 0;
+  double vUtilizaFiltroDataBase = 0;
+  QString cabecalhoSIF;
+  QString cabecalhoEspecieMovimento;
+  QString cabecalhoMixProduto;
+
+ private:
+  void buildFilterPanel();
+  void buildLotPanel();
+  void buildOptionPanels();
+  void buildTabOrder();
+  void bindHandlers();
+  void bindKeys();
+  void tipoProdutoClick(QCheckBox* proximo);
+};
+
+// The window created by the latest call of the host; cleared when that window goes.
+extern QPointer<TF_REstoqueGeral> F_REstoqueGeral;

@@ -1,0 +1,222 @@
+// The code fields' lookups: leaving a field normalises its code and shows the description read from the host
+// database; the company, warehouse, product, mix and address fields also refuse codes they cannot find. Codes
+// reach the statements only as bound parameters. The search buttons open the search dialogs, which arrive
+// with their own windows; until then a search leaves the field as it is.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "db/lookups.h"
+#include "db/query.h"
+#include "forms/messages.h"
+#include "stock_report/restoque_geral.h"
+
+using est03::Variant;
+using est03::db::BuscaCampo;
+using est03::ui::MsgKind;
+
+namespace {
+
+Variant Code(const QString& text) { return Variant(text.toStdString()); }
+
+QString Text(const Variant& value) { return QString::fromStdString(value.toString()); }
+
+QString Descricao(const char* table, const char* field, const char* keyColumn, const QString& code) {
+  return Text(BuscaCampo(table, field, keyColumn, "", Code(code)));
+}
+
+void EmptyBecomes0(QLineEdit* edit, bool loneMinusToo = false) {
+  if (edit->text().isEmpty() || (loneMinusToo && edit->text() == "-")) edit->setText("0");
+}
+
+// A whole-number code, 0 when the text is not one.
+int IntegerOr0(const QString& text) {
+  bool ok = false;
+  const int value = text.trimmed().toInt(&ok);
+  return ok ? value : 0;
+}
+
+}  // namespace
+
+void TF_REstoqueGeral::edt_empresaExit() {
+  EmptyBecomes0(edt_empresa);
+  if (edt_empresa->text() != "0") {
+    Label4->setText(Descricao("KOLVA_FIS.Empresa", "Razao_Social", "Codigo_empresa", edt_empresa->text()));
+    ConfiguraPainelLote(Code(edt_empresa->text()).toDouble());
+  } else {
+    Label4->setText("<Todas>");
+    ConfiguraPainelLote(est03::db::EmpresaAtual());
+  }
+  CarregaAlmoxarifadoPadrao(edt_empresa->text());
+}
+
+void TF_REstoqueGeral::Edt_AlmoxarifadoExit() {
+  EmptyBecomes0(Edt_Almoxarifado);
+  QString codigo = Edt_Almoxarifado->text();
+  PesquisaAlmoxarifado(Code(edt_empresa->text()).toInt(), codigo);
+}
+
+void TF_REstoqueGeral::CarregaAlmoxarifadoPadrao(const QString& codigoEmpresa) {
+  est03::db::Query q;
+  q.sql().add("SELECT ALMOXARIFADO_PADRAO");
+  q.sql().add("  FROM KOLVA_VEN.PARAMETROS");
+  q.sql().add(" WHERE CODIGO_EMPRESA = :codigo_empresa");
+  q.paramByName("codigo_empresa")
+      .setAsFloat(codigoEmpresa != "0" ? Code(codigoEmpresa).toDouble() : est03::db::EmpresaAtual());
+  q.open();
+  Edt_Almoxarifado->setText(q.eof() ? "0" : QString::number(q.fieldByName("ALMOXARIFADO_PADRAO").asInteger()));
+  QString codigo = Edt_Almoxarifado->text();
+  PesquisaAlmoxarifado(codigoEmpresa == "0" ? 0 : Code(codigoEmpresa).toInt(), codigo);
+}
+
+void TF_REstoqueGeral::PesquisaAlmoxarifado(int codigoEmpresa, QString& codigoAlmoxarifado) {
+  if (codigoAlmoxarifado.trimmed() == "0") {
+    lbl_AlmoxarifadoDescricao->setText("<Todos>");
+    return;
+  }
+  est03::db::Query q;
+  q.sql().add("SELECT A.\"Código\", A.\"Descrição\"");
+  q.sql().add("  FROM (SELECT CODIGO_ALMOXARIFADO \"Código\", NOME \"Descrição\", ATIVO");
+  q.sql().add("          FROM KOLVA_MAT.ALMOXARIFADO");
+  q.sql().add("         WHERE CODIGO_EMPRESA = DECODE(:codigo_empresa, 0, CODIGO_EMPRESA, :codigo_empresa)) A");
+  q.sql().add(" WHERE A.\"Código\" = :codigo_almoxarifado");
+  q.paramByName("codigo_empresa").setAsInteger(codigoEmpresa);
+  q.paramByName("codigo_almoxarifado").setAsString(codigoAlmoxarifado.trimmed().toStdString());
+  q.open();
+  if (!q.eof()) {
+    lbl_AlmoxarifadoDescricao->setText(QString::fromStdString(q.field(1).asString()));
+    codigoAlmoxarifado = QString::fromStdString(q.field(0).asString());
+    Edt_Almoxarifado->setText(codigoAlmoxarifado);
+    return;
+  }
+  est03::ui::MessageBoxWithTitle(QString::fromUtf8("Almoxarifado não localizado!"),
+                                 QString::fromUtf8("..:: Atenção ::.."), MsgKind::Warning);
+  Edt_Almoxarifado->setFocus();
+  lbl_AlmoxarifadoDescricao->clear();
+}
+
+void TF_REstoqueGeral::edLinhaExit() {
+  EmptyBecomes0(edLinha);
+  lblLinha->setText(edLinha->text() == "0"
+                        ? "<Todas>"
+                        : Descricao("KOLVA_VEN.LINHA", "DESCRICAO", "CODIGO_LINHA", edLinha->text()));
+}
+
+void TF_REstoqueGeral::edCamaraExit() {
+  EmptyBecomes0(edCamara, true);
+  const int codigo = Code(edCamara->text()).toInt();
+  if (codigo == -1)
+    lblCamara->setText(QString::fromUtf8("<Sem Câmara>"));
+  else if (codigo == 0)
+    lblCamara->setText("<Todas>");
+  else
+    lblCamara->setText(Descricao("KOLVA_MAT.CAMARA", "DESCRICAO", "CODIGO_CAMARA", edCamara->text()));
+  if (cmbQuebra->currentIndex() == kQuebraCamaraEndereco) ConfiguraPainelEndereco(true);
+}
+
+void TF_REstoqueGeral::edContratoExit() {
+  EmptyBecomes0(edContrato, true);
+  const int codigo = Code(edContrato->text()).toInt();
+  if (codigo == -1)
+    lblContrato->setText(" <Sem Contrato>");
+  else if (codigo == 0)
+    lblContrato->setText("<Todos>");
+  else
+    lblContrato->setText(Descricao("KOLVA_VEN.ORDEM_VENDA", "DESCRICAO", "ID_ORDEM_VENDA", edContrato->text()));
+}
+
+void TF_REstoqueGeral::edtConservacaoExit() {
+  EmptyBecomes0(edtConservacao);
+  txtConservacao->setText(
+      Code(edtConservacao->text()).toInt() == 0
+          ? "<Todos>"
+          : Descricao("KOLVA_VEN.TIPO_CONSERVACAO", "DESCRICAO", "ID_TIPO_CONSERVACAO", edtConservacao->text()));
+}
+
+void TF_REstoqueGeral::EdtProdutoExit() {
+  EmptyBecomes0(EdtProduto);
+  if (EdtProduto->text() == "0") {
+    Label8->setText("<Todos>");
+    return;
+  }
+  est03::db::Query q;
+  q.sql().add("SELECT P.DESCRICAO");
+  q.sql().add("  FROM KOLVA_VEN.PRODUTO P, KOLVA_VEN.LINHA L");
+  q.sql().add(" WHERE L.SEQUENCIAL_LINHA = P.SEQUENCIAL_LINHA");
+  q.sql().add("   AND P.CODIGO_PRODUTO = :codigo_produto");
+  q.sql().add("   AND (:codigo_linha = '0' OR L.CODIGO_LINHA = :codigo_linha)");
+  q.sql().add("   AND (:id_tipo_conservacao = 0 OR P.ID_TIPO_CONSERVACAO = :id_tipo_conservacao)");
+  q.paramByName("codigo_produto").setAsFloat(Code(EdtProduto->text()).toDouble());
+  q.paramByName("codigo_linha").setAsString(edLinha->text().toStdString());
+  q.paramByName("id_tipo_conservacao").setAsFloat(Code(edtConservacao->text()).toDouble());
+  q.open();
+  if (!q.eof()) {
+    Label8->setText(QString::fromStdString(q.field(0).asString()));
+    return;
+  }
+  est03::ui::MessageDlg(QString::fromUtf8("Produto não encontrado para esta linha ou não cadastrado no sistema!"),
+                        MsgKind::Warning);
+  EdtProduto->setText("0");
+  EdtProduto->setFocus();
+}
+
+void TF_REstoqueGeral::edtMixProdutoExit() {
+  if (!ckbMixProduto->isChecked()) return;
+  if (edtMixProduto->text().isEmpty()) {
+    txtMixProduto->clear();
+    return;
+  }
+  const Variant descricao =
+      BuscaCampo("KOLVA_VEN.PRODUTO_MIX", "DESCRICAO", "ID_PRODUTO_MIX", "", Code(edtMixProduto->text()));
+  if (!descricao.isNull()) {
+    txtMixProduto->setText(Text(descricao));
+    return;
+  }
+  est03::ui::MessageDlg(QString::fromUtf8("Mix de Produto não encontrado ou não cadastrado no sistema!"),
+                        MsgKind::Warning);
+  edtMixProduto->clear();
+  txtMixProduto->clear();
+}
+
+void TF_REstoqueGeral::Edt_EnderecoExit() {
+  const int endereco = IntegerOr0(Edt_Endereco->text());
+  if (endereco == 0) {
+    Edt_Endereco->setText("0");
+    Lbl_Endereco->setText("<Todos>");
+    return;
+  }
+  est03::db::Query q;
+  q.sql().add("SELECT E.BUSCA, E.DESCRICAO, E.ID_ENDERECO_ALMOXARIFADO");
+  q.sql().add("  FROM KOLVA_MAT.ENDERECO_ALMOXARIFADO E, KOLVA_MAT.CAMARA C");
+  q.sql().add(" WHERE C.ID_CAMARA = E.ID_CAMARA");
+  q.sql().add("   AND (NVL(:codigo_camara, 0) = 0 OR C.CODIGO_CAMARA = :codigo_camara)");
+  q.sql().add("   AND (NVL(:codigo_almoxarifado, 0) = 0 OR E.CODIGO_ALMOXARIFADO = :codigo_almoxarifado)");
+  q.sql().add("   AND E.BUSCA = :codigo_endereco");
+  q.paramByName("codigo_camara").setAsFloat(IntegerOr0(edCamara->text()));
+  q.paramByName("codigo_almoxarifado").setAsFloat(IntegerOr0(Edt_Almoxarifado->text()));
+  q.paramByName("codigo_endereco").setAsFloat(endereco);
+  q.open();
+  if (!q.eof()) {
+    V_Id_EnderecoAlmoxarifado = QString::fromStdString(q.fieldByName("ID_ENDERECO_ALMOXARIFADO").asString());
+    Lbl_Endereco->setText(QString::fromStdString(q.fieldByName("DESCRICAO").asString()));
+    return;
+  }
+  est03::ui::MessageDlg(QString::fromUtf8("Endereço inválido ou não cadastrado."), MsgKind::Warning);
+  V_Id_EnderecoAlmoxarifado = "0";
+  Lbl_Endereco->clear();
+  Edt_Endereco->setFocus();
+}
+
+// The searches open the search dialogs of the module's search windows.
+void TF_REstoqueGeral::btn_empresaClick(QObject*) {}
+void TF_REstoqueGeral::b_almoxarifadoClick(QObject*) {}
+void TF_REstoqueGeral::b_LinhaClick(QObject*) {}
+void TF_REstoqueGeral::b_CamaraClick(QObject*) {}
+void TF_REstoqueGeral::b_ContratoClick(QObject*) {}
+void TF_REstoqueGeral::btnConservacaoClick(QObject*) {}
+void TF_REstoqueGeral::SpeedButton1Click(QObject*) {}
+void TF_REstoqueGeral::btnMixProdutoClick(QObject*) {}
+void TF_REstoqueGeral::SpB_EnderecoClick(QObject*) {}
+void TF_REstoqueGeral::btnLoteAbateClick(QObject*) {}
+void TF_REstoqueGeral::btnEspecieMovimentoClick(QObject*) {}
