@@ -2,7 +2,7 @@
 // exception into an SQLite error (SQLite calls these through C), raised with Oracle's own error text so the
 // error path sees what the host database would say. Functions that read tables prepare their statement per call
 // on the calling connection: a statement kept between calls would hold the connection open after its owner
-// closes it.
+// closes it (the one lookup made per row caches its results instead).
 #include "db/sqlite/host_objects.h"
 
 #include <sqlite3.h>
@@ -257,17 +257,37 @@ void NumeroReferenciaCliente(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_null(ctx);
 }
 
+// The company's traceability mask. The report calls the formatting once per box, and preparing the lookup
+// each time would cost more than the rest of the row; a statement kept prepared would keep the connection from
+// closing. So the masks read are remembered while nothing can have changed them: within a statement that
+// reads the database (before its read transaction starts, the data version may not yet show other
+// connections' commits), outside an explicit transaction (whose rollback would bring an older mask back
+// unseen), and with the file's data version as it was.
+std::string CompanyMask(sqlite3_context* ctx, double empresa) {
+  sqlite3* db = sqlite3_context_db_handle(ctx);
+  MaskCache& cache = SessionOf(ctx).masks;
+  const bool cacheable = sqlite3_get_autocommit(db) != 0 && sqlite3_txn_state(db, "main") != SQLITE_TXN_NONE;
+  if (cacheable) {
+    unsigned int version = 0;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    if (version != cache.dataVersion) {
+      cache.masks.clear();
+      cache.dataVersion = version;
+    }
+    if (auto it = cache.masks.find(empresa); it != cache.masks.end()) return it->second;
+  }
+  NestedStatement st(ctx,
+                     "SELECT MASCARA_RASTREABILIDADE FROM \"KOLVA_PCP.PARAMETROS\" WHERE CODIGO_EMPRESA = ?1");
+  st.bind(1, empresa);
+  std::string mascara = st.step() ? ColumnText(st.get(), 0).value_or("") : "";
+  if (cacheable) cache.masks.emplace(empresa, mascara);
+  return mascara;
+}
+
 void ReformataCodRastreabilidade(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (IsNull(argv[1])) return sqlite3_result_null(ctx);
-  std::string codigo = TextOf(argv[1]);
-  std::string mascara;
-  if (std::optional<double> empresa = NumberArg(argv[0])) {
-    NestedStatement st(ctx,
-                       "SELECT MASCARA_RASTREABILIDADE FROM \"KOLVA_PCP.PARAMETROS\" WHERE CODIGO_EMPRESA = ?1");
-    st.bind(1, *empresa);
-    if (st.step()) mascara = ColumnText(st.get(), 0).value_or("");
-  }
-  ResultText(ctx, ReformataRastreabilidade(mascara, codigo));
+  std::optional<double> empresa = NumberArg(argv[0]);
+  ResultText(ctx, ReformataRastreabilidade(empresa ? CompanyMask(ctx, *empresa) : "", TextOf(argv[1])));
 }
 
 void EtiquetaLoteFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {

@@ -4,6 +4,8 @@
 // them through HostFunctions(): Oracle name, SQLite name, arity and result type.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +35,13 @@ struct Inconsistencia {
   std::string descricaoErro;
 };
 
+// The companies' traceability masks as last read, kept while the database file's data version (which moves
+// with every commit, this connection's or another's) stays the same.
+struct MaskCache {
+  uint32_t dataVersion = 0;
+  std::map<double, std::string> masks;  // company -> mask ("" when none)
+};
+
 // What an Oracle session keeps between statements. One per connection; the functions registered on a
 // connection read and write the session given to RegisterHostObjects, which must outlive the registration.
 struct HostSession {
@@ -40,6 +49,7 @@ struct HostSession {
   std::string user = "KOLVA";     // the database user USER returns (upper-cased)
   NlsSettings nls;                // Oracle's defaults until KOLVA.SET_NLS_PARAMETERS
   std::vector<Inconsistencia> inconsistencias;
+  MaskCache masks;
 };
 
 // Registers every host function and procedure on the connection, bound to the session.

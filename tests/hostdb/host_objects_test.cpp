@@ -30,13 +30,14 @@ class HostConnection {
     est03::db::RegisterHostObjects(db.get(), &session);
   }
 
-  // Calls a host object by its Oracle name, as the dialect layer does: through the catalogue's SQLite name.
+  // Calls a host object by its Oracle name, as the dialect layer does: through the catalogue's SQLite name,
+  // from DUAL.
   Cell call(const std::string& oracleName, const std::vector<Arg>& args = {}) {
     for (const auto& f : HostFunctions())
       if (f.name == oracleName) {
         std::string sql = "SELECT " + f.sqliteName + "(";
         for (size_t i = 0; i < args.size(); ++i) sql += (i ? ", ?" : "?") + std::to_string(i + 1);
-        return db.one(sql + ")", args);
+        return db.one(sql + ") FROM DUAL", args);
       }
     ADD_FAILURE() << oracleName << " is not in the catalogue";
     return {};
@@ -258,6 +259,32 @@ TEST(ReformataCodRastreabilidade, FormatsWithTheCompanyMask) {
     EXPECT_EQ(TextOf(c.call("KOLVA_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE", {k.company, k.code})),
               k.out);
   }
+}
+
+// The masks are remembered between calls; a change made by this connection or committed by another one shows
+// at once, and a change rolled back never shows.
+TEST(ReformataCodRastreabilidade, FollowsMaskChanges) {
+  const std::string path = TempPath("mascara.db");
+  HostConnection c(path);
+  TestDb other(path);
+  c.db.exec(
+      "INSERT INTO \"KOLVA_PCP.PARAMETROS\" (CODIGO_EMPRESA, MASCARA_RASTREABILIDADE) VALUES (1, '999-999')");
+  auto format = [&] {
+    return TextOf(
+        c.call("KOLVA_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE", {int64_t{1}, std::string("123456")}));
+  };
+  EXPECT_EQ(format(), "123-456");
+  c.db.exec("UPDATE \"KOLVA_PCP.PARAMETROS\" SET MASCARA_RASTREABILIDADE = '99.9999'");
+  EXPECT_EQ(format(), "12.3456");
+  other.exec("UPDATE \"KOLVA_PCP.PARAMETROS\" SET MASCARA_RASTREABILIDADE = '9/99999'");
+  EXPECT_EQ(format(), "1/23456");
+  c.db.exec("BEGIN");
+  c.db.exec("UPDATE \"KOLVA_PCP.PARAMETROS\" SET MASCARA_RASTREABILIDADE = '999999-'");
+  EXPECT_EQ(format(), "123456");
+  c.db.exec("ROLLBACK");
+  EXPECT_EQ(format(), "1/23456");
+  c.db.exec("DELETE FROM \"KOLVA_PCP.PARAMETROS\"");
+  EXPECT_EQ(format(), "123456");
 }
 
 // The current company is state of the database session: each connection has its own.
