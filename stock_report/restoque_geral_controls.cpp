@@ -113,6 +113,8 @@ QHBoxLayout* CodeRow(QLineEdit* edit, QToolButton* button, QLabel* description) 
   row->addWidget(button);
   row->addSpacing(4);
   row->addWidget(description, 1);
+  // Takes the room of a hidden description, so that the edit and its button stay at the left.
+  row->addStretch(0);
   return row;
 }
 
@@ -188,7 +190,7 @@ void TF_REstoqueGeral::buildFilterPanel() {
   chkMiudos = CheckBox(pnlFiltro, "chkMiudos", QString::fromUtf8("Miúdos"), true);
   chkSubProduto = CheckBox(pnlFiltro, "chkSubProduto", "Sub-Produto", true);
   QHBoxLayout* types = Fields({chkTendal, chkDesossa, chkMiudos, chkSubProduto});
-  types->setSpacing(14);
+  types->setSpacing(20);
   addRow(lblTipoProduto, types);
 
   ckbDataBase = CheckBox(pnlFiltro, "ckbDataBase", "           Data Base", false);
