@@ -617,9 +617,10 @@ double ParseDateDefault(std::string_view text) {
 }
 
 double TruncDate(double days, std::string_view format) {
+  if (format.empty()) return DateOf(days);
   std::string f = AsciiUpper(format);
+  if (f == "DD" || f == "DDD" || f == "J") return DateOf(days);
   CivilTime t = Decode(days);
-  if (f.empty() || f == "DD" || f == "DDD" || f == "J") return DateOf(days);
   if (f == "MM" || f == "MON" || f == "MONTH" || f == "RM") return EncodeDate(t.y, t.mo, 1);
   if (f == "YYYY" || f == "SYYYY" || f == "YEAR" || f == "SYEAR" || f == "YYY" || f == "YY" || f == "Y")
     return EncodeDate(t.y, 1, 1);
