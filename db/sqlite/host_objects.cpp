@@ -7,11 +7,10 @@
 
 #include <sqlite3.h>
 
-#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <new>
 #include <stdexcept>
 
@@ -48,9 +47,14 @@ std::string TextOf(sqlite3_value* v) {
   return std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_value_bytes(v)));
 }
 
+// Character classes of ASCII, whatever the process locale (a Qt application switches it to the user's).
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAlnum(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
 }
 
@@ -70,9 +74,12 @@ std::optional<double> NumberArg(sqlite3_value* v) {
         size_t comma = text.find(',');
         if (comma != std::string::npos && text.find(',', comma + 1) == std::string::npos) text[comma] = '.';
       }
-      char* end = nullptr;
-      double value = std::strtod(text.c_str(), &end);
-      if (end != text.c_str() + text.size() || !std::isfinite(value)) throw HostError(kNumberConversionError);
+      const char* first = text.data() + (text.front() == '+' ? 1 : 0);
+      const char* last = text.data() + text.size();
+      double value = 0;
+      auto [end, error] = std::from_chars(first, last, value);
+      if (error != std::errc() || end != last || first == last || !std::isfinite(value))
+        throw HostError(kNumberConversionError);
       return value;
     }
     default:
@@ -513,9 +520,10 @@ std::vector<OraLine> OraLines(std::string_view raw) {
     pos = end + 1;
     size_t at = line.find("ORA-");
     bool isOra = at != std::string_view::npos && at + 9 <= line.size();
-    for (size_t i = at + 4; isOra && i < at + 9; ++i) isOra = std::isdigit(static_cast<unsigned char>(line[i]));
+    for (size_t i = at + 4; isOra && i < at + 9; ++i) isOra = IsDigit(line[i]);
     if (isOra) {
-      OraLine ora{std::atoi(std::string(line.substr(at + 4, 5)).c_str()), {}};
+      OraLine ora{0, {}};
+      std::from_chars(line.data() + at + 4, line.data() + at + 9, ora.code);
       std::string_view rest = line.substr(at + 9);
       if (!rest.empty() && rest.front() == ':') rest.remove_prefix(1);
       ora.text = std::string(Trim(rest));
@@ -616,7 +624,7 @@ std::string ReformataRastreabilidade(std::string_view mascara, std::string_view 
   if (mascara.empty()) return std::string(codigo);
   std::string chars;
   for (char c : codigo)
-    if (std::isalnum(static_cast<unsigned char>(c))) chars += c;
+    if (IsAlnum(c)) chars += c;
   std::string out;
   size_t next = 0;
   for (char m : mascara) {

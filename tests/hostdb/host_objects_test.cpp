@@ -310,6 +310,31 @@ TEST(Empresa, SetAndGetBelongToTheirConnection) {
   EXPECT_TRUE(first.call("KOLVA.PKG_KOLVA.GET_EMPRESA").isNull());
 }
 
+// Numbers arriving as text are read as Oracle reads them, with either decimal separator, whatever the locale.
+TEST(Empresa, NumbersGivenAsText) {
+  struct {
+    const char* text;
+    const char* value;  // as GET_EMPRESA gives it back; nullptr: an error, "" : null
+  } cases[] = {
+      {"7", "7"},      {" 7 ", "7"}, {"+7", "7"},          {"2,5", "2.5"},  {"2.5", "2.5"},   {"-1", "-1"},
+      {"1e3", "1000"}, {"", ""},     {"1.234,5", nullptr}, {"7x", nullptr}, {"inf", nullptr}, {"+", nullptr},
+  };
+  HostConnection c;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.text);
+    c.call("KOLVA.PKG_KOLVA.SET_EMPRESA", {int64_t{99}});
+    Cell set = c.call("KOLVA.PKG_KOLVA.SET_EMPRESA", {std::string(k.text)});
+    Cell got = c.call("KOLVA.PKG_KOLVA.GET_EMPRESA");
+    if (!k.value) {
+      EXPECT_NE(set.error.find("ORA-06502"), std::string::npos) << set.error;
+      EXPECT_EQ(got.text, "99");
+    } else {
+      EXPECT_TRUE(set.error.empty()) << set.error;
+      EXPECT_EQ(got.text, k.value);
+    }
+  }
+}
+
 TEST(PermissaoEmpresa, UsersWithoutRowsSeeEveryCompany) {
   HostConnection c;
   c.db.exec("INSERT INTO \"KOLVA.USUARIO_EMPRESA\" VALUES ('OPERADOR', 1), ('OPERADOR', 2)");
