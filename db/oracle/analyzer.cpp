@@ -470,7 +470,6 @@ class Analyzer {
         return;
       case ExprKind::Like:
         children(e, scope, ctx);
-        if (e.args.size() > 2 && e.args[2]->kind == ExprKind::String) LikeEscapeCheck(e.args[2]->text);
         return;
       case ExprKind::And:
       case ExprKind::Or:
@@ -497,13 +496,6 @@ class Analyzer {
         call(e, scope, ctx);
         return;
     }
-  }
-
-  static void LikeEscapeCheck(const std::string& escape) {
-    if (escape.empty()) return;
-    size_t chars = 0;
-    for (char c : escape) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    if (chars != 1) Fail("ORA-01425: escape character must be character string of length 1");
   }
 
   void children(Expr& e, const Scope& scope, Context ctx) {
@@ -763,12 +755,6 @@ class Analyzer {
       case Builtin::Replace:
       case Builtin::Concat:
         for (size_t i = 0; i < e.args.size(); ++i) textArg(i);
-        if (e.text == "TRIM_SET" && e.args[1]->kind == ExprKind::String) {
-          const std::string& set = e.args[1]->text;
-          size_t chars = 0;
-          for (char c : set) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-          if (chars != 1) Fail("ORA-30001: trim set should have only one character");
-        }
         return Type::Text;
       case Builtin::Lpad:
       case Builtin::Rpad:

@@ -18,7 +18,8 @@ bool Known(Type t) { return t != Type::Unknown && t != Type::Null; }
 // The type both sides of a comparison are brought to: Oracle converts the text side of a text/number or
 // text/date comparison. Unknown when nothing needs converting.
 Type ComparisonType(Type a, Type b) {
-  if (a == b) return a;
+  if (a == b || b == Type::Null) return a;
+  if (a == Type::Null) return b;
   if (Known(a) && Known(b)) {
     if (a == Type::Text) return b;
     if (b == Type::Text) return a;

@@ -57,7 +57,7 @@ constexpr std::array<BuiltinFunction, 39> kBuiltins = {{
     {"TO_CHAR", Builtin::ToChar, 1, 2, FunctionClass::Scalar},
     {"TO_DATE", Builtin::ToDate, 1, 2, FunctionClass::Scalar},
     {"TO_NUMBER", Builtin::ToNumber, 1, 1, FunctionClass::Scalar},
-    {"TRIM", Builtin::Trim, 1, 1, FunctionClass::Scalar},
+    {"TRIM", Builtin::Trim, 1, 2, FunctionClass::Scalar},  // two from TRIM(c FROM s)
     {"TRUNC", Builtin::Trunc, 1, 2, FunctionClass::Scalar},
     {"UPPER", Builtin::Upper, 1, 1, FunctionClass::Scalar},
 }};

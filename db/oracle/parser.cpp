@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "db/errors.h"
+#include "db/oracle/values.h"
 
 namespace est03::db::oracle {
 namespace {
@@ -791,8 +792,9 @@ class Parser {
       ExprPtr source = parseExpr();
       e->args.push_back(std::move(source));
       if (chars) {
+        if (chars->kind == ExprKind::String && CharLength(chars->text) != 1)
+          throw DatabaseError("ORA-30001: trim set should have only one character");
         e->args.push_back(std::move(chars));
-        e->text = "TRIM_SET";  // one character to trim, checked by the analyzer
       }
     } else {
       if (spec || !chars) syntax("ORA-00936: missing expression");
