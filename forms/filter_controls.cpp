@@ -2,6 +2,7 @@
 // count; the icons are drawn here rather than shipped as files.
 #include "forms/filter_controls.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -142,8 +143,11 @@ void RadioGroup::setItemIndex(int index) {
 }
 
 void ComboBox::hidePopup() {
+  // Qt also calls this whenever the box itself is hidden (a window closing or being destroyed); only a list
+  // that was open closes up.
+  const bool open = view()->window()->isVisible();
   QComboBox::hidePopup();
-  emit closedUp();
+  if (open) emit closedUp();
 }
 
 QToolButton* NewSearchButton(QWidget* parent, const char* name) {
