@@ -84,7 +84,7 @@ est03::demo::PlantSummary Write(const std::string& path, const est03::demo::Plan
     // A half-written file is deleted, never used: no need for a journal on disk or for syncing.
     Exec(db,
          "PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; PRAGMA cache_size = -131072;"
-         "PRAGMA temp_store = MEMORY");
+         "PRAGMA temp_store = MEMORY; PRAGMA threads = 2");
     est03::demo::PlantSummary summary = est03::demo::GenerateDemoPlant(db, options);
     Exec(db, "PRAGMA journal_mode = DELETE");
     if (sqlite3_close(db) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
