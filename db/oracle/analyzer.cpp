@@ -58,15 +58,6 @@ Type FirstKnown(std::initializer_list<Type> types) {
   return Type::Null;
 }
 
-std::string JoinPath(const std::vector<std::string>& path) {
-  std::string s;
-  for (const std::string& p : path) {
-    if (!s.empty()) s += '.';
-    s += p;
-  }
-  return s;
-}
-
 std::string QuotedPath(const std::vector<std::string>& path) {
   std::string s;
   for (const std::string& p : path) {
@@ -176,7 +167,6 @@ class Analyzer {
         for (auto& inner : st.body) statement(*inner);
         break;
       case Statement::Kind::Null:
-      case Statement::Kind::NoOp:
         break;
     }
   }
@@ -208,11 +198,10 @@ class Analyzer {
   }
 
   void tableItem(FromItem& item) {
-    item.catalogTable = catalog_.findTable(item.table);
-    if (!item.catalogTable) Fail("ORA-00942: table or view does not exist: " + item.table);
+    const CatalogTable* table = catalog_.findTable(item.table);
+    if (!table) Fail("ORA-00942: table or view does not exist: " + item.table);
     item.columns.clear();
-    for (const CatalogColumn& c : item.catalogTable->columns)
-      item.columns.push_back({c.name, FromSqlType(c.type)});
+    for (const CatalogColumn& c : table->columns) item.columns.push_back({c.name, FromSqlType(c.type)});
   }
 
   // ---- queries ----
@@ -404,7 +393,7 @@ class Analyzer {
   bool qualifies(const FromItem& f, const std::vector<std::string>& qualifier) const {
     if (f.hasAlias) return qualifier.size() == 1 && qualifier[0] == f.alias;
     if (f.table.empty()) return false;
-    std::string q = JoinPath(qualifier);
+    std::string q = DottedName(qualifier);
     return q == f.table || (qualifier.size() == 1 && q == LastPart(f.table));
   }
 
@@ -576,7 +565,7 @@ class Analyzer {
         std::vector<std::string> qualifier(path.begin(), path.end() - 1);
         for (FromItem* f : s->items) {
           if (!qualifies(*f, qualifier)) continue;
-          if (found) Fail("ORA-00918: column ambiguously defined: " + JoinPath(path));
+          if (found) Fail("ORA-00918: column ambiguously defined: " + DottedName(path));
           found = f;
         }
         if (found) {
@@ -595,14 +584,14 @@ class Analyzer {
         e.column = index;
         e.type = found->columns[static_cast<size_t>(index)].type;
       }
-      e.text = JoinPath(path);
+      e.text = DottedName(path);
       if (e.outerMark) {
         if (ctx.clause != Clause::Where) Fail("ORA-30563: outer join operator (+) is not allowed here");
         if (s != &scope) Fail("ORA-01705: an outer join cannot be specified on a correlation column");
       }
       return;
     }
-    if (catalog_.findFunction(JoinPath(path))) return asCall(e, scope, ctx);
+    if (catalog_.findFunction(DottedName(path))) return asCall(e, scope, ctx);
     Fail("ORA-00904: " + QuotedPath(path) + ": invalid identifier");
   }
 
@@ -639,7 +628,7 @@ class Analyzer {
 
   // ---- function calls ----
   void call(Expr& e, const Scope& scope, Context ctx) {
-    std::string name = JoinPath(e.path);
+    std::string name = DottedName(e.path);
     e.text = name;
     if (e.path.size() == 1) e.builtin = FindBuiltin(name);
     if (!e.builtin) {
@@ -866,7 +855,7 @@ class Analyzer {
 
   void procedureCall(Statement& st) {
     Expr& e = *st.call;
-    std::string name = JoinPath(e.path);
+    std::string name = DottedName(e.path);
     e.text = name;
     e.function = catalog_.findFunction(name);
     if (!e.function) Fail("PLS-00201: identifier '" + name + "' must be declared");

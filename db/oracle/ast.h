@@ -11,7 +11,6 @@
 
 namespace est03::db::oracle {
 
-struct CatalogTable;
 struct CatalogFunction;
 struct BuiltinFunction;
 struct Query;
@@ -93,6 +92,16 @@ struct Expr {
   explicit Expr(ExprKind k) : kind(k) {}
 };
 
+// "A.B.C" of a name written in parts.
+inline std::string DottedName(const std::vector<std::string>& parts) {
+  std::string s;
+  for (const std::string& p : parts) {
+    if (!s.empty()) s += '.';
+    s += p;
+  }
+  return s;
+}
+
 struct ColumnDef {
   std::string name;
   Type type = Type::Unknown;
@@ -118,7 +127,6 @@ struct FromItem {
   ExprPtr on;
 
   // Filled by the analyzer.
-  const CatalogTable* catalogTable = nullptr;
   std::vector<ColumnDef> columns;
   std::string sqlName;  // the name the emitted SQL gives the item (unique in the statement)
   int index = 0;        // position in its block's FROM list
@@ -160,7 +168,7 @@ struct Query {
 };
 
 struct Statement {
-  enum class Kind : uint8_t { Query, Insert, Update, Delete, Call, Null, Block, NoOp } kind = Kind::Query;
+  enum class Kind : uint8_t { Query, Insert, Update, Delete, Call, Null, Block } kind = Kind::Query;
   std::unique_ptr<Query> query;                  // Query; the source of INSERT ... SELECT
   std::unique_ptr<FromItem> target;              // INSERT / UPDATE / DELETE
   std::vector<std::string> columns;              // INSERT column list; UPDATE SET columns

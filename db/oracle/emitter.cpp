@@ -881,7 +881,7 @@ void EmitInto(const Statement& st, Emitter& emitter, std::vector<std::string>& o
     for (const auto& inner : st.body) EmitInto(*inner, emitter, out);
     return;
   }
-  if (st.kind == Statement::Kind::Null || st.kind == Statement::Kind::NoOp) return;
+  if (st.kind == Statement::Kind::Null) return;
   out.push_back(emitter.statement(st));
 }
 

@@ -102,15 +102,6 @@ class Parser {
     return path;
   }
 
-  static std::string Join(const std::vector<std::string>& parts) {
-    std::string s;
-    for (const std::string& p : parts) {
-      if (!s.empty()) s += '.';
-      s += p;
-    }
-    return s;
-  }
-
   ExprPtr make(ExprKind kind, size_t begin) {
     auto e = std::make_unique<Expr>(kind);
     e->tokBegin = static_cast<uint32_t>(begin);
@@ -145,7 +136,7 @@ class Parser {
 
   std::unique_ptr<FromItem> targetTable() {
     auto item = std::make_unique<FromItem>();
-    item->table = Join(identPath());
+    item->table = DottedName(identPath());
     if (isAliasToken()) {
       item->alias = identifier();
       item->hasAlias = true;
@@ -159,7 +150,7 @@ class Parser {
     auto stmt = std::make_unique<Statement>();
     stmt->kind = Statement::Kind::Insert;
     stmt->target = std::make_unique<FromItem>();
-    stmt->target->table = Join(identPath());
+    stmt->target->table = DottedName(identPath());
     if (peek().kind == Tok::QuotedIdent || (peek().kind == Tok::Ident && !IsReserved(peek().value))) {
       stmt->target->alias = identifier();
       stmt->target->hasAlias = true;
@@ -196,7 +187,7 @@ class Parser {
       std::vector<std::string> path = identPath();
       if (path.size() > 2 ||
           (path.size() == 2 && path[0] != (stmt->target->hasAlias ? stmt->target->alias : stmt->target->table)))
-        throw DatabaseError("ORA-00904: \"" + Join(path) + "\": invalid identifier");
+        throw DatabaseError("ORA-00904: \"" + DottedName(path) + "\": invalid identifier");
       stmt->columns.push_back(path.back());
       expect(Tok::Eq, "ORA-00927: missing equal sign");
       stmt->values.push_back(parseExpr());
@@ -423,7 +414,7 @@ class Parser {
       if (peek().kind != Tok::Ident && peek().kind != Tok::QuotedIdent) syntax("ORA-00903: invalid table name");
       std::vector<std::string> path = identPath();
       if (path.size() > 2) syntax("ORA-00933: SQL command not properly ended");
-      item->table = Join(path);
+      item->table = DottedName(path);
     }
     if (isKw("AS")) syntax("ORA-00933: SQL command not properly ended");
     if (isAliasToken()) {

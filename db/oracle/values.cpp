@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/datetime.h"
+#include "db/sql_scan.h"
 
 namespace est03::db::oracle {
 namespace {
@@ -66,14 +67,6 @@ double RoundOrTrunc(double v, int places, bool round) {
   }
   if (kept.empty()) return 0;
   return FromDigits(d.negative, kept, -places);
-}
-
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string AsciiUpper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = AsciiUpper(c);
-  return out;
 }
 
 // ---- UTF-8 ----
@@ -322,7 +315,7 @@ double RoundDecimal(double v, int places) { return RoundOrTrunc(v, places, true)
 double TruncDecimal(double v, int places) { return RoundOrTrunc(v, places, false); }
 
 std::string FormatNumber(double v, std::string_view format) {
-  std::string fmt = AsciiUpper(format);
+  std::string fmt = UpperName(format);
   size_t i = 0;
   bool fm = false, leadingSign = false, trailingSign = false, trailingMinus = false;
   if (fmt.compare(0, 2, "FM") == 0) {
@@ -435,7 +428,7 @@ std::string FormatNumber(double v, std::string_view format) {
 // ---- dates ----
 
 std::string FormatDate(double days, std::string_view format) {
-  std::string upper = AsciiUpper(format);
+  std::string upper = UpperName(format);
   CivilTime t = Decode(days);
   std::string out;
   bool fm = false;
@@ -501,7 +494,7 @@ std::string FormatDate(double days, std::string_view format) {
 std::string DateToText(double days) { return FormatDate(days, "DD/MM/YYYY"); }
 
 double ParseDate(std::string_view text, std::string_view format) {
-  std::string upper = AsciiUpper(format);
+  std::string upper = UpperName(format);
   double now = Now();
   CivilTime cur = Decode(now);
   int y = cur.y, mo = cur.mo, d = 1, h = 0, mi = 0, s = 0, dayOfYear = -1, seconds = -1;
@@ -528,7 +521,7 @@ double ParseDate(std::string_view text, std::string_view format) {
       size_t end = format.find('"', i + 1);
       if (end == std::string_view::npos) Fail("ORA-01821: date format not recognized");
       std::string_view lit = format.substr(i + 1, end - i - 1);
-      if (AsciiUpper(text.substr(p, lit.size())) != AsciiUpper(lit))
+      if (UpperName(text.substr(p, lit.size())) != UpperName(lit))
         Fail("ORA-01861: literal does not match format string");
       p += lit.size();
       i = end + 1;
@@ -581,7 +574,7 @@ double ParseDate(std::string_view text, std::string_view format) {
       seconds = static_cast<int>(readNumber(5));
       if (seconds > 86399) Fail("ORA-01853: seconds in day must be between 0 and 86399");
     } else {  // AM, PM, A.M., P.M.
-      std::string word = AsciiUpper(text.substr(p, e.size()));
+      std::string word = UpperName(text.substr(p, e.size()));
       if (word == "AM" || word == "A.M.")
         pm = false;
       else if (word == "PM" || word == "P.M.")
@@ -618,7 +611,7 @@ double ParseDateDefault(std::string_view text) {
 
 double TruncDate(double days, std::string_view format) {
   if (format.empty()) return DateOf(days);
-  std::string f = AsciiUpper(format);
+  std::string f = UpperName(format);
   if (f == "DD" || f == "DDD" || f == "J") return DateOf(days);
   CivilTime t = Decode(days);
   if (f == "MM" || f == "MON" || f == "MONTH" || f == "RM") return EncodeDate(t.y, t.mo, 1);
@@ -631,7 +624,7 @@ double TruncDate(double days, std::string_view format) {
 }
 
 double RoundDate(double days, std::string_view format) {
-  std::string f = AsciiUpper(format);
+  std::string f = UpperName(format);
   CivilTime t = Decode(days);
   if (f.empty() || f == "DD" || f == "DDD" || f == "J") return DateOf(days) + (t.h >= 12 ? 1 : 0);
   if (f == "MM" || f == "MON" || f == "MONTH" || f == "RM")
