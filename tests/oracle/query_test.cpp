@@ -152,6 +152,11 @@ TEST(OracleQuery, SetOperations) {
            "/* Clausula WHERE */\nWHERE UPPER(\"Linha\") LIKE :WORDSEARCH\n/* Clausula ORDER BY */",
            {"200|Suínos"},
            {Text("WordSearch", "%ÍNOS")}},
+          {"the caller's own ORDER BY inside the search form survives its WHERE line",
+           "SELECT * FROM (\nSELECT DESCRICAO \"Linha\" FROM KOLVA_VEN.LINHA ORDER BY SEQUENCIAL_LINHA DESC\n)\n"
+           "/* Clausula WHERE */\nWHERE \"Linha\" LIKE :W\n/* Clausula ORDER BY */",
+           {"Miúdos", "Bovinos"},
+           {Text("W", "%o%")}},
       });
 }
 
