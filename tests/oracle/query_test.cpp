@@ -155,7 +155,7 @@ TEST(OracleQuery, SetOperations) {
           {"the caller's own ORDER BY inside the search form survives its WHERE line",
            "SELECT * FROM (\nSELECT DESCRICAO \"Linha\" FROM KOLVA_VEN.LINHA ORDER BY SEQUENCIAL_LINHA DESC\n)\n"
            "/* Clausula WHERE */\nWHERE \"Linha\" LIKE :W\n/* Clausula ORDER BY */",
-           {"Miúdos", "Bovinos"},
+           {"Miúdos", "Suínos", "Bovinos"},
            {Text("W", "%o%")}},
       });
 }
