@@ -1,0 +1,158 @@
+// Default and recording message services. The standard titles and buttons follow the module's language: the
+// toolkit's English texts for Portuguese and English (which the localizer of the deployment may translate), the
+// module's own table for Spanish.
+#include "forms/messages.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <array>
+#include <utility>
+
+#include "forms/language.h"
+
+namespace est03::ui {
+namespace {
+
+struct ButtonInfo {
+  MsgButton button;
+  QMessageBox::ButtonRole role;
+  const char* english;
+  const char* spanish;
+};
+
+// In the order the buttons stand in a box.
+constexpr std::array<ButtonInfo, 11> kButtons = {{
+    {kYes, QMessageBox::YesRole, "&Yes", "&Sí"},
+    {kNo, QMessageBox::NoRole, "&No", "&No"},
+    {kOk, QMessageBox::AcceptRole, "OK", "OK"},
+    {kCancel, QMessageBox::RejectRole, "Cancel", "Cancelar"},
+    {kAbort, QMessageBox::RejectRole, "&Abort", "&Abortar"},
+    {kRetry, QMessageBox::AcceptRole, "&Retry", "&Reintente"},
+    {kIgnore, QMessageBox::AcceptRole, "&Ignore", "&Pasar por alto"},
+    {kAll, QMessageBox::YesRole, "&All", "&Todo"},
+    {kNoToAll, QMessageBox::NoRole, "N&o to All", "N&o a todo"},
+    {kYesToAll, QMessageBox::YesRole, "Yes to &All", "Sí &a todo"},
+    {kHelp, QMessageBox::HelpRole, "&Help", "&Ayudar"},
+}};
+
+QString Localized(const char* english) { return QCoreApplication::translate("MessageService", english); }
+
+MsgButton DefaultAnswer(MsgButtons buttons) {
+  if (buttons & kOk) return kOk;
+  if (buttons & kYes) return kYes;
+  for (const ButtonInfo& b : kButtons)
+    if (buttons & b.button) return b.button;
+  return kOk;
+}
+
+class DefaultMessageService : public MessageService {
+ public:
+  MsgButton showMessage(const MessageRequest& request) override {
+    QMessageBox box;
+    switch (request.kind) {
+      case MsgKind::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+      case MsgKind::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+      case MsgKind::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+      case MsgKind::Confirmation:
+        box.setIcon(QMessageBox::Question);
+        break;
+    }
+    box.setWindowTitle(request.title.isEmpty() ? StandardTitle(request.kind) : request.title);
+    box.setText(request.text);
+    MsgButtons buttons = request.buttons ? request.buttons : kOk;
+    std::vector<std::pair<QAbstractButton*, MsgButton>> added;
+    for (const ButtonInfo& b : kButtons)
+      if (buttons & b.button) added.emplace_back(box.addButton(StandardButtonText(b.button), b.role), b.button);
+    QAbstractButton* preferred = nullptr;
+    for (auto& [widget, button] : added)
+      if (button == DefaultAnswer(buttons)) preferred = widget;
+    box.setDefaultButton(qobject_cast<QPushButton*>(preferred));
+    box.exec();
+    for (auto& [widget, button] : added)
+      if (box.clickedButton() == widget) return button;
+    // Closed without a button (Esc or the window's close box): the cancelling answer when there is one.
+    for (MsgButton b : {kCancel, kNo, kOk})
+      if (buttons & b) return b;
+    return DefaultAnswer(buttons);
+  }
+
+  int showModal(QDialog& dialog) override { return dialog.exec(); }
+};
+
+MessageService*& Installed() {
+  static MessageService* service = nullptr;
+  return service;
+}
+
+}  // namespace
+
+MessageService& Messages() {
+  static DefaultMessageService standard;
+  MessageService* s = Installed();
+  return s ? *s : standard;
+}
+
+void SetMessageService(MessageService* service) { Installed() = service; }
+
+QString StandardTitle(MsgKind kind) {
+  const bool spanish = ActiveLanguage() == kSpanish;
+  switch (kind) {
+    case MsgKind::Warning:
+      return spanish ? QStringLiteral("Advertencia") : Localized("Warning");
+    case MsgKind::Error:
+      return spanish ? QStringLiteral("Error") : Localized("Error");
+    case MsgKind::Information:
+      return spanish ? QStringLiteral("Información") : Localized("Information");
+    case MsgKind::Confirmation:
+      return spanish ? QStringLiteral("Confirmar") : Localized("Confirm");
+  }
+  return {};
+}
+
+QString StandardButtonText(MsgButton button) {
+  for (const ButtonInfo& b : kButtons)
+    if (b.button == button)
+      return ActiveLanguage() == kSpanish ? QString::fromUtf8(b.spanish) : Localized(b.english);
+  return {};
+}
+
+MsgButton MessageDlg(const QString& text, MsgKind kind, MsgButtons buttons) {
+  return Messages().showMessage({kind, QString(), text, buttons});
+}
+
+MsgButton MessageBoxWithTitle(const QString& text, const QString& title, MsgKind kind, MsgButtons buttons) {
+  return Messages().showMessage({kind, title, text, buttons});
+}
+
+int ShowModal(QDialog& dialog) { return Messages().showModal(dialog); }
+
+RecordingMessageService::RecordingMessageService() : previous_(Installed()) { SetMessageService(this); }
+
+RecordingMessageService::~RecordingMessageService() { SetMessageService(previous_); }
+
+MsgButton RecordingMessageService::showMessage(const MessageRequest& request) {
+  MsgButtons buttons = request.buttons ? request.buttons : kOk;
+  boxes.push_back({request.kind, request.title.isEmpty() ? StandardTitle(request.kind) : request.title,
+                   request.text, buttons});
+  if (answers.empty()) return DefaultAnswer(buttons);
+  MsgButton answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+int RecordingMessageService::showModal(QDialog& dialog) {
+  modalShows.push_back(
+      {QString::fromLatin1(dialog.metaObject()->className()), dialog.objectName(), dialog.windowTitle()});
+  int result = onModal ? onModal(dialog) : QDialog::Rejected;
+  dialog.setResult(result);
+  return result;
+}
+
+}  // namespace est03::ui

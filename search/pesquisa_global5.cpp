@@ -1,0 +1,10 @@
+// The window itself: caption and size; its controls and search come with the search dialogs.
+#include "search/pesquisa_global5.h"
+
+TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
+
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : QDialog(parent) {
+  setObjectName("F_PesquisaGlobal5");
+  setWindowTitle("Pesquisa ");
+  resize(540, 438);
+}
