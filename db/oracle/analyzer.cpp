@@ -297,6 +297,7 @@ class Analyzer {
       }
       for (FromItem* f : sources)
         for (size_t c = 0; c < f->columns.size(); ++c) {
+          columnIndex(*f, f->columns[c].name);
           SelectItem col;
           col.expr = std::make_unique<Expr>(ExprKind::Column);
           col.expr->source = f;
@@ -601,10 +602,16 @@ class Analyzer {
     return false;
   }
 
+  // The column of that name, -1 if none; an inline view may name two columns alike, and a reference to
+  // either is ambiguous.
   static int columnIndex(const FromItem& f, const std::string& name) {
-    for (size_t c = 0; c < f.columns.size(); ++c)
-      if (f.columns[c].name == name) return static_cast<int>(c);
-    return -1;
+    int found = -1;
+    for (size_t c = 0; c < f.columns.size(); ++c) {
+      if (f.columns[c].name != name) continue;
+      if (found >= 0) Fail("ORA-00918: column ambiguously defined: " + name);
+      found = static_cast<int>(c);
+    }
+    return found;
   }
 
   static void noMark(const Expr& e) {
