@@ -225,14 +225,19 @@ class Analyzer {
     for (OrderItem& o : q.orderBy) o.position = compoundOrderPosition(q, *o.expr);
   }
 
+  // ORDER BY n: the position n (checked against the select list's width), or 0 when e is no whole number.
+  static int OrderPosition(const Expr& e, size_t width) {
+    if (e.kind != ExprKind::Number || e.text.find_first_not_of("0123456789") != std::string::npos) return 0;
+    int pos = 0;
+    std::from_chars(e.text.data(), e.text.data() + e.text.size(), pos);
+    if (pos < 1 || static_cast<size_t>(pos) > width)
+      Fail("ORA-01785: ORDER BY item must be the number of a SELECT-list expression");
+    return pos;
+  }
+
   int compoundOrderPosition(const Query& q, const Expr& e) const {
-    if (e.kind == ExprKind::Number) {
-      int pos = 0;
-      std::from_chars(e.text.data(), e.text.data() + e.text.size(), pos);
-      if (pos >= 1 && static_cast<size_t>(pos) <= q.columns.size() &&
-          e.text.find_first_not_of("0123456789") == std::string::npos)
-        return pos;
-    } else if (e.kind == ExprKind::Column && !e.outerMark) {
+    if (int pos = OrderPosition(e, q.columns.size())) return pos;
+    if (e.kind == ExprKind::Column && !e.outerMark) {
       for (size_t i = 0; i < q.columns.size(); ++i)
         if (q.columns[i].name == e.path.back()) return static_cast<int>(i) + 1;
     }
@@ -330,11 +335,7 @@ class Analyzer {
 
   void orderItem(Select& s, OrderItem& o, const Scope& scope) {
     Expr& e = *o.expr;
-    if (e.kind == ExprKind::Number && e.text.find_first_not_of("0123456789") == std::string::npos) {
-      int pos = 0;
-      std::from_chars(e.text.data(), e.text.data() + e.text.size(), pos);
-      if (pos < 1 || static_cast<size_t>(pos) > s.columns.size())
-        Fail("ORA-01785: ORDER BY item must be the number of a SELECT-list expression");
+    if (int pos = OrderPosition(e, s.columns.size())) {
       o.position = pos;
       return;
     }

@@ -53,11 +53,7 @@ TEST(OracleLexer, Tokens) {
 
 const Expr& FirstItem(const Statement& st) { return *st.query->select->items.at(0).expr; }
 
-std::unique_ptr<Statement> ParseText(const std::string& sql) {
-  static LexResult lex;  // the tree keeps no reference to the tokens
-  lex = Tokenize(sql);
-  return Parse(lex);
-}
+std::unique_ptr<Statement> ParseText(const std::string& sql) { return Parse(Tokenize(sql)); }
 
 TEST(OracleParser, ConcatenationBindsLikeAdditionLeftToRight) {
   auto a = ParseText("SELECT 1 + 2 || 'x' FROM DUAL");
