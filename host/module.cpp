@@ -1,0 +1,241 @@
+// The module's application object and lifecycle. Inside a Qt host the module borrows the host's application
+// object and must hand it back clean: its hooks go before its code is unloaded, and its windows go before the
+// host's application object does (a post routine of that object covers a host that ends without LibExit).
+#include "host/module.h"
+
+#include <dlfcn.h>
+
+#include <QApplication>
+#include <QHash>
+#include <QPointer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <typeinfo>
+#include <vector>
+
+#include "db/datetime.h"
+#include "db/errors.h"
+#include "db/lookups.h"
+#include "db/odbc/odbc_connection.h"
+#include "db/sqlite/sqlite_connection.h"
+#include "forms/erro.h"
+#include "forms/error_path.h"
+#include "forms/messages.h"
+#include "host/data_module.h"
+#include "host/session.h"
+#include "search/pesquisa_global.h"
+#include "search/pesquisa_global2.h"
+#include "search/pesquisa_global5.h"
+#include "search/pesquisa_global5_report.h"
+#include "stock_report/restoque_geral.h"
+
+namespace est03::host {
+namespace {
+
+ModuleState g_state = ModuleState::Unloaded;
+QApplication* g_ownApplication = nullptr;  // made by the module when the host had none
+bool g_postRoutine = false;
+std::vector<QPointer<QDialog>> g_reportWindows;  // left by modeless shows, kept until unload
+
+const void* LibraryBase() {
+  static const void* base = [] {
+    Dl_info info{};
+    return dladdr(reinterpret_cast<void*>(&LibraryBase), &info) ? info.dli_fbase : nullptr;
+  }();
+  return base;
+}
+
+QHash<const std::type_info*, bool>& DefinedHereCache() {
+  static QHash<const std::type_info*, bool> cache;
+  return cache;
+}
+
+// An object is the module's when it, or an object above it, is of a class the module's library defines: its
+// windows, their controls and menus, and any window a routine of the module creates for one use. The class is
+// known by where its type information lives, which holds for every class, with or without Qt's meta-object.
+bool IsModuleObject(const QObject* object) {
+  auto& cache = DefinedHereCache();
+  for (; object; object = object->parent()) {
+    const std::type_info* type = &typeid(*object);
+    auto it = cache.constFind(type);
+    if (it == cache.constEnd()) {
+      Dl_info info{};
+      it = cache.insert(type, dladdr(type, &info) && info.dli_fbase == LibraryBase());
+    }
+    if (*it) return true;
+  }
+  return false;
+}
+
+bool DisplayAvailable() {
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* v = std::getenv(name); v && *v) return true;
+  return false;
+}
+
+template <typename T>
+void Release(T*& reference) {
+  T* object = reference;
+  reference = nullptr;
+  delete object;
+}
+
+void ReleaseSharedObjects() {
+  Release(F_PesquisaGlobal);
+  Release(F_PesquisaGlobal2);
+  Release(F_PesquisaGlobal5);
+  Release(F_PesquisaGlobal5Report);
+  // The handler shows F_Erro: it goes first.
+  ui::ClearExceptionHandler();
+  Release(F_Erro);
+  Release(DataModule_Library);
+}
+
+void ReleaseReportWindows() {
+  std::vector<QPointer<QDialog>> windows;
+  windows.swap(g_reportWindows);
+  for (QPointer<QDialog>& w : windows) delete w.data();
+}
+
+// Everything the module still owns, while the application object can still destroy widgets.
+void ReleaseEverything() {
+  ReleaseReportWindows();
+  ReleaseSharedObjects();
+  ui::RemoveEventGuard();
+  DefinedHereCache().clear();
+}
+
+void HostApplicationEnding() {
+  g_postRoutine = false;
+  ReleaseEverything();
+}
+
+void EndOwnApplication() {
+  ReleaseEverything();
+  delete g_ownApplication;
+  g_ownApplication = nullptr;
+}
+
+void RequireLoaded() {
+  if (g_state == ModuleState::Loaded || g_state == ModuleState::Attached) return;
+  throw std::runtime_error(g_state == ModuleState::Released ? "O módulo já foi liberado (LibExit)."
+                                                            : "O módulo não foi iniciado.");
+}
+
+void StartToolkit() {
+  if (!QCoreApplication::instance()) {
+    static char name[] = "est03", option[] = "-platform", platform[] = "offscreen";
+    static char* argv[] = {name, option, platform, nullptr};
+    static int argc = 1;
+    if (!DisplayAvailable()) {
+      // Without a display Qt would end the host's process; the windows then stay off screen.
+      std::fprintf(stderr, "est03: no display; the module's windows are not shown\n");
+      argc = 3;
+    }
+    g_ownApplication = new QApplication(argc, argv);
+    g_ownApplication->setQuitOnLastWindowClosed(false);
+  } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    throw std::runtime_error("O aplicativo hospedeiro não tem um QApplication: o módulo não pode criar janelas.");
+  }
+  if (g_ownApplication) {
+    ui::InstallEventGuard(nullptr);
+  } else {
+    ui::InstallEventGuard(IsModuleObject);
+    if (!g_postRoutine) qAddPostRoutine(HostApplicationEnding);
+    g_postRoutine = true;
+  }
+}
+
+}  // namespace
+
+ModuleState State() { return g_state; }
+
+void InicializaModulo() {
+  if (g_state == ModuleState::Loaded || g_state == ModuleState::Attached) return;
+  StartToolkit();
+  g_state = ModuleState::Loaded;
+  F_PesquisaGlobal = new TF_PesquisaGlobal;
+  F_PesquisaGlobal2 = new TF_PesquisaGlobal2;
+  F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
+  F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report;
+  F_Erro = new TF_Erro;
+  DataModule_Library = new TDataModule_Library;
+  formatSettings().shortDateFormat = "dd/mm/yyyy";
+}
+
+void LibExit() {
+  if (g_state != ModuleState::Loaded && g_state != ModuleState::Attached) return;
+  ReleaseSharedObjects();
+  g_state = ModuleState::Released;
+  if (g_ownApplication) EndOwnApplication();
+}
+
+void Descarrega() {
+  if (QCoreApplication::instance()) {
+    if (g_postRoutine) qRemovePostRoutine(HostApplicationEnding);
+    g_postRoutine = false;
+    if (g_ownApplication)
+      EndOwnApplication();
+    else
+      ReleaseEverything();
+  }
+  ui::RemoveEventGuard();
+  g_state = ModuleState::Unloaded;
+}
+
+std::shared_ptr<db::Connection> HostConnection(const Est03Connection* connection) {
+  if (!connection) throw DatabaseError("DBSync: o sistema não informou a conexão com o banco de dados.");
+  switch (connection->kind) {
+    case EST03_CONNECTION_ODBC:
+      return db::AttachOdbcHandle(connection->handle);
+    case EST03_CONNECTION_SQLITE:
+      return db::AttachSqliteHandle(static_cast<sqlite3*>(connection->handle));
+    default:
+      throw DatabaseError("DBSync: tipo de conexão desconhecido (" + std::to_string(connection->kind) + ").");
+  }
+}
+
+void DBSync(const Est03Connection* connection) {
+  RequireLoaded();
+  // Checked before anything changes, so that a bad handle leaves the module as it was.
+  std::shared_ptr<db::Connection> host = HostConnection(connection);
+  ui::SetExceptionHandler([](QObject* sender, const std::exception& error) {
+    if (!F_Erro) throw std::runtime_error(error.what());
+    F_Erro->Translate(sender, error);
+  });
+  DataModule_Library->SincronizaConexao(std::move(host));
+  g_state = ModuleState::Attached;
+}
+
+void Ex_F_REstoqueGeral(bool modal) {
+  RequireLoaded();
+  auto* form = new TF_REstoqueGeral;
+  g_reportWindows.erase(std::remove(g_reportWindows.begin(), g_reportWindows.end(), nullptr),
+                        g_reportWindows.end());
+  g_reportWindows.emplace_back(form);
+  F_REstoqueGeral = form;
+  try {
+    form->FormCreate();
+  } catch (...) {
+    delete form;
+    throw;
+  }
+  ExibeFormulario(form, modal);
+}
+
+void ExibeFormulario(QDialog* form, bool modal) {
+  if (!modal) {
+    form->show();
+    return;
+  }
+  std::unique_ptr<QDialog> destroyAfterwards(form);
+  if (ServerClockAcceptable(db::DataHoraServidor(), Now()))
+    ui::ShowModal(*form);
+  else
+    ui::MessageDlg(QString::fromUtf8("Data/hora do servidor é muito diferente do computador local."),
+                   ui::MsgKind::Warning, ui::kOk);
+}
+
+}  // namespace est03::host

@@ -1,0 +1,36 @@
+// The module's lifecycle behind the three exports: load-time set-up, the handoff of the host's connection, the
+// report window's show and the release. The module's application object owns the shared windows and the
+// data module; when the host has no Qt application object the module makes its own and LibExit ends it.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+#include "db/driver.h"
+#include "host/est03.h"
+
+namespace est03::host {
+
+enum class ModuleState { Unloaded, Loaded, Attached, Released };
+ModuleState State();
+
+// Load-time set-up: the toolkit (the module's own application object when the process has none), the six
+// shared objects in their order, the module-wide short date format.
+void InicializaModulo();
+// Frees the six shared objects in their order, clearing each reference first; then ends the toolkit when the
+// module made the application object.
+void LibExit();
+// Library unload: whatever the module still owns (report windows of modeless shows) goes, and the module's
+// hooks leave the application object.
+void Descarrega();
+
+// The host's connection as a driver connection (ODBC handle or sqlite3*).
+std::shared_ptr<db::Connection> HostConnection(const Est03Connection* connection);
+// The handoff: the error dialog becomes the application-wide handler, then the data module's steps.
+void DBSync(const Est03Connection* connection);
+void Ex_F_REstoqueGeral(bool modal);
+// Modal: the server clock check, then a modal show; the window is destroyed afterwards either way. Modeless:
+// shown, left alive (closing hides it).
+void ExibeFormulario(QDialog* form, bool modal);
+
+}  // namespace est03::host
