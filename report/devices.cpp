@@ -65,14 +65,15 @@ void PrintDocument(const Document& doc, QPrinter& printer, int first, int last) 
   painter.end();
 }
 
-bool PrintWithDialog(const Document& doc, QWidget* parent, bool allowPrintToFile) {
+bool PrintWithDialog(const Document& doc, QWidget* parent, bool allowPrintToFile,
+                     const std::function<int(QDialog&)>& showModal) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageLayout(LayoutOf(doc));
   QPrintDialog dialog(&printer, parent);
   dialog.setOption(QAbstractPrintDialog::PrintToFile, allowPrintToFile);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
   dialog.setMinMax(1, std::max(1, doc.pageCount()));
-  if (dialog.exec() != QDialog::Accepted) return false;
+  if ((showModal ? showModal(dialog) : dialog.exec()) != QDialog::Accepted) return false;
   int first = 1, last = 0;
   if (printer.printRange() == QPrinter::PageRange) {
     first = printer.fromPage();

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "report/page.h"
 
+class QDialog;
 class QPrinter;
 class QWidget;
 
@@ -17,7 +19,9 @@ void WritePdf(const Document& doc, const QString& path);
 // Prints pages first..last (1-based, inclusive; 0 for "to the end") of doc on printer.
 void PrintDocument(const Document& doc, QPrinter& printer, int first = 1, int last = 0);
 
-// Asks through the print dialog (printing to a file offered only when allowed); false when cancelled.
-bool PrintWithDialog(const Document& doc, QWidget* parent, bool allowPrintToFile);
+// Asks through the print dialog (printing to a file offered only when allowed); false when cancelled. The
+// dialog runs through showModal when given (the module's windows show their dialogs through one service).
+bool PrintWithDialog(const Document& doc, QWidget* parent, bool allowPrintToFile,
+                     const std::function<int(QDialog&)>& showModal = {});
 
 }  // namespace est03::report

@@ -1,0 +1,118 @@
+// The devices: a report written to a PDF file reads back (pdftotext) with the same pages and texts as the page
+// model, its fonts embedded as subsets (pdffonts), and the printer device gives the same page breaks. A file
+// that cannot be written raises an error and leaves nothing behind.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "report/devices.h"
+#include "support.h"
+
+namespace est03::report {
+namespace {
+
+QString RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
+  EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": " << p.readAllStandardError().toStdString();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The pages of a PDF file as pdftotext reads them, blanks squeezed.
+QStringList PdfPages(const QString& path) {
+  QStringList pages = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
+                          .split(QLatin1Char('\f'));
+  if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+  for (QString& page : pages) page = page.simplified();
+  return pages;
+}
+
+class PdfTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    report = testing::LoadFixture("stock");
+    std::vector<std::tuple<const char*, const char*, double, double>> rows;
+    for (int i = 0; i < 130; ++i)
+      rows.emplace_back(i < 70 ? "Bovinos" : "Câmara de Miúdos", "Coração", 1, 1234.567);
+    data = std::make_unique<TablePipeline>(testing::StockPipeline(rows));
+    report->setPipeline("estoque", data.get());
+    ASSERT_TRUE(report->generate(doc));
+    ASSERT_TRUE(dir.isValid());
+  }
+  std::unique_ptr<Report> report;
+  std::unique_ptr<TablePipeline> data;
+  Document doc;
+  QTemporaryDir dir;
+};
+
+TEST_F(PdfTest, ReadsBackWithTheModelsPagesTextsAndEmbeddedFontSubsets) {
+  const QString path = dir.filePath(QStringLiteral("estoque.pdf"));
+  WritePdf(doc, path);
+  QStringList pages = PdfPages(path);
+  ASSERT_EQ(pages.size(), doc.pageCount());
+  ASSERT_EQ(doc.pageCount(), 3);
+  for (int p = 0; p < doc.pageCount(); ++p) {
+    SCOPED_TRACE(p + 1);
+    EXPECT_TRUE(pages[p].contains(QStringLiteral("Estoque Físico por Linha de Produto (Sintético)")));
+    EXPECT_TRUE(pages[p].contains(QStringLiteral("Página %1 de 3").arg(p + 1)));
+    EXPECT_TRUE(pages[p].contains(QStringLiteral("Usuário: OPERADOR")));
+  }
+  EXPECT_TRUE(pages[0].contains(QStringLiteral("Coração 1 1.234,567")));
+  EXPECT_TRUE(pages[1].contains(QStringLiteral("Total Bovinos 70 70 86.419,690")));
+  EXPECT_TRUE(pages[2].contains(QStringLiteral("TOTAL 130 160.493,710")));
+  EXPECT_EQ(pages[1].count(QStringLiteral("Câmara de Miúdos")), 1) << "the group's header";
+  EXPECT_EQ(pages[2].count(QStringLiteral("Câmara de Miúdos")), 2) << "the header reprinted, and the footer";
+
+  // Arial is Liberation Sans here; both faces embedded. Each face's full file is about 400 kB: a whole
+  // three-page report far smaller than one of them carries subsets only.
+  QString fonts = RunTool(QStringLiteral("pdffonts"), {path});
+  QStringList lines = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+  ASSERT_EQ(lines.size(), 2);
+  for (const QString& line : lines) {
+    EXPECT_TRUE(line.startsWith(QLatin1String("LiberationSans"))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("Identity-H\\s+yes"))))
+        << "embedded: " << line.toStdString();
+  }
+  EXPECT_LT(QFileInfo(path).size(), 100 * 1024);
+}
+
+TEST_F(PdfTest, ThePrinterDeviceBreaksPagesTheSameWay) {
+  const QString direct = dir.filePath(QStringLiteral("direct.pdf"));
+  const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+  WritePdf(doc, direct);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(printed);
+  PrintDocument(doc, printer);
+  EXPECT_EQ(PdfPages(printed), PdfPages(direct));
+
+  // Through the report's own print entry, as the run driver prints without a dialog.
+  const QString viaReport = dir.filePath(QStringLiteral("report.pdf"));
+  report->deviceType = DeviceType::Printer;
+  report->showPrintDialog = false;
+  report->outputFileName = viaReport;
+  ASSERT_TRUE(report->print());
+  EXPECT_EQ(PdfPages(viaReport), PdfPages(direct));
+  report->deviceType = DeviceType::PDFFile;
+  report->outputFileName = dir.filePath(QStringLiteral("device.pdf"));
+  ASSERT_TRUE(report->print());
+  EXPECT_EQ(PdfPages(report->outputFileName), PdfPages(direct));
+}
+
+TEST_F(PdfTest, AFileThatCannotBeWrittenRaisesAndLeavesNothing) {
+  const QString path = dir.filePath(QStringLiteral("missing/folder/estoque.pdf"));
+  EXPECT_THROW(WritePdf(doc, path), ReportError);
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  report->deviceType = DeviceType::PDFFile;
+  report->outputFileName.clear();
+  EXPECT_THROW(report->print(), ReportError);
+}
+
+}  // namespace
+}  // namespace est03::report
