@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "db/datetime.h"
 #include "report/devices.h"
 #include "support.h"
 
@@ -24,18 +25,24 @@ QString RunTool(const QString& program, const QStringList& args) {
 }
 
 // The pages of a PDF file as pdftotext reads them, blanks squeezed.
-QStringList PdfPages(const QString& path) {
+std::vector<std::string> PdfPages(const QString& path) {
   QStringList pages = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
                           .split(QLatin1Char('\f'));
   if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-  for (QString& page : pages) page = page.simplified();
-  return pages;
+  std::vector<std::string> out;
+  for (const QString& page : pages) out.push_back(page.simplified().toStdString());
+  return out;
+}
+
+bool Contains(const std::string& page, const QString& text) {
+  return page.find(text.toStdString()) != std::string::npos;
 }
 
 class PdfTest : public ::testing::Test {
  protected:
   void SetUp() override {
     report = testing::LoadFixture("stock");
+    report->setPrintDateTime(EncodeDate(2024, 6, 3) + EncodeTime(7, 30, 0));
     std::vector<std::tuple<const char*, const char*, double, double>> rows;
     for (int i = 0; i < 130; ++i)
       rows.emplace_back(i < 70 ? "Bovinos" : "Câmara de Miúdos", "Coração", 1, 1234.567);
@@ -53,20 +60,26 @@ class PdfTest : public ::testing::Test {
 TEST_F(PdfTest, ReadsBackWithTheModelsPagesTextsAndEmbeddedFontSubsets) {
   const QString path = dir.filePath(QStringLiteral("estoque.pdf"));
   WritePdf(doc, path);
-  QStringList pages = PdfPages(path);
-  ASSERT_EQ(pages.size(), doc.pageCount());
+  std::vector<std::string> pages = PdfPages(path);
+  ASSERT_EQ(int(pages.size()), doc.pageCount());
   ASSERT_EQ(doc.pageCount(), 3);
   for (int p = 0; p < doc.pageCount(); ++p) {
     SCOPED_TRACE(p + 1);
-    EXPECT_TRUE(pages[p].contains(QStringLiteral("Estoque Físico por Linha de Produto (Sintético)")));
-    EXPECT_TRUE(pages[p].contains(QStringLiteral("Página %1 de 3").arg(p + 1)));
-    EXPECT_TRUE(pages[p].contains(QStringLiteral("Usuário: OPERADOR")));
+    EXPECT_TRUE(Contains(pages[p], QStringLiteral("Estoque Físico por Linha de Produto (Sintético)")));
+    EXPECT_TRUE(Contains(pages[p], QStringLiteral("Página %1 de 3").arg(p + 1)));
+    EXPECT_TRUE(Contains(pages[p], QStringLiteral("Usuário: OPERADOR")));
   }
-  EXPECT_TRUE(pages[0].contains(QStringLiteral("Coração 1 1.234,567")));
-  EXPECT_TRUE(pages[1].contains(QStringLiteral("Total Bovinos 70 70 86.419,690")));
-  EXPECT_TRUE(pages[2].contains(QStringLiteral("TOTAL 130 160.493,710")));
-  EXPECT_EQ(pages[1].count(QStringLiteral("Câmara de Miúdos")), 1) << "the group's header";
-  EXPECT_EQ(pages[2].count(QStringLiteral("Câmara de Miúdos")), 2) << "the header reprinted, and the footer";
+  EXPECT_TRUE(Contains(pages[0], QStringLiteral("Coração 1 1.234,567")));
+  EXPECT_TRUE(Contains(pages[1], QStringLiteral("Total Bovinos 70 70 86.419,690")));
+  EXPECT_TRUE(Contains(pages[2], QStringLiteral("TOTAL 130 160.493,710")));
+  auto count = [](const std::string& page, const std::string& text) {
+    size_t n = 0;
+    for (size_t at = page.find(text); at != std::string::npos; at = page.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(pages[1], "Câmara de Miúdos"), 1u) << "the group's header";
+  EXPECT_EQ(count(pages[2], "Câmara de Miúdos"), 2u) << "the header reprinted, and the footer";
+  EXPECT_TRUE(Contains(pages[0], QStringLiteral("Estoque em: 03/06/2024 07:30:00")));
 
   // Arial is Liberation Sans here; both faces embedded. Each face's full file is about 400 kB: a whole
   // three-page report far smaller than one of them carries subsets only.
