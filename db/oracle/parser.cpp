@@ -38,7 +38,8 @@ class Parser {
 
   std::unique_ptr<Statement> parseTop() {
     auto stmt = parseStatement();
-    if (peek().kind == Tok::Semicolon || peek().kind == Tok::Slash) ++p_;
+    accept(Tok::Semicolon);
+    accept(Tok::Slash);  // SQL*Plus's terminator, also after a block's "END;"
     if (peek().kind != Tok::End) syntax("ORA-00933: SQL command not properly ended");
     return stmt;
   }

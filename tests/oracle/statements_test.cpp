@@ -111,7 +111,7 @@ TEST(OracleStatements, InsertSelectAndUpdate) {
 
 TEST(OracleStatements, BlocksRunTheirStatementsInOrder) {
   OracleDb db;
-  Translation nls = db.translate("BEGIN KOLVA.SET_NLS_PARAMETERS; END;");
+  Translation nls = db.translate("BEGIN KOLVA.SET_NLS_PARAMETERS; END;\n/");
   EXPECT_EQ(nls.kind, Translation::Kind::Block);
   EXPECT_EQ(nls.statements.size(), 1u);
   db.execute("BEGIN KOLVA.SET_NLS_PARAMETERS; END;");
