@@ -144,12 +144,10 @@ void ResultNumber(sqlite3_context* ctx, const Numeric& n) {
 
 void ResultNumber(sqlite3_context* ctx, double d) { ResultNumber(ctx, Normalize(d)); }
 
-std::string FormatArg(sqlite3_context* ctx, int argc, sqlite3_value** argv, int index, bool& isNull) {
-  isNull = false;
-  if (argc <= index) return {};
-  std::optional<std::string> f = TextArg(argv[index]);
-  if (!f) isNull = true;
-  return f ? *f : std::string();
+// A format argument: empty when the call has none; nullopt when it is NULL (and so is the call's result).
+std::optional<std::string> FormatArg(int argc, sqlite3_value** argv, int index) {
+  if (argc <= index) return std::string();
+  return TextArg(argv[index]);
 }
 
 // ---- the functions ----
@@ -204,36 +202,33 @@ void DateToTextFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void NumberFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  bool nullFormat;
-  std::string format = FormatArg(ctx, argc, argv, 1, nullFormat);
+  std::optional<std::string> format = FormatArg(argc, argv, 1);
   std::optional<Numeric> n = NumberArg(argv[0]);
-  if (!n || nullFormat) {
+  if (!n || !format) {
     sqlite3_result_null(ctx);
     return;
   }
-  ResultText(ctx, FormatNumber(ToDouble(*n), format));
+  ResultText(ctx, FormatNumber(ToDouble(*n), *format));
 }
 
 void DateFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  bool nullFormat;
-  std::string format = FormatArg(ctx, argc, argv, 1, nullFormat);
+  std::optional<std::string> format = FormatArg(argc, argv, 1);
   std::optional<double> d = DateArg(argv[0]);
-  if (!d || nullFormat) {
+  if (!d || !format) {
     sqlite3_result_null(ctx);
     return;
   }
-  ResultText(ctx, argc > 1 ? FormatDate(*d, format) : DateToText(*d));
+  ResultText(ctx, argc > 1 ? FormatDate(*d, *format) : DateToText(*d));
 }
 
 void ToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-  bool nullFormat;
-  std::string format = FormatArg(ctx, argc, argv, 1, nullFormat);
+  std::optional<std::string> format = FormatArg(argc, argv, 1);
   std::optional<std::string> text = TextArg(argv[0]);
-  if (!text || nullFormat) {
+  if (!text || !format) {
     sqlite3_result_null(ctx);
     return;
   }
-  sqlite3_result_double(ctx, argc > 1 ? ParseDate(*text, format) : ParseDateDefault(*text));
+  sqlite3_result_double(ctx, argc > 1 ? ParseDate(*text, *format) : ParseDateDefault(*text));
 }
 
 void Divide(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -267,14 +262,13 @@ void Trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) { TruncOrRound(
 void Round(sqlite3_context* ctx, int argc, sqlite3_value** argv) { TruncOrRound(ctx, argc, argv, true); }
 
 void TruncOrRoundDate(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool round) {
-  bool nullFormat;
-  std::string format = FormatArg(ctx, argc, argv, 1, nullFormat);
+  std::optional<std::string> format = FormatArg(argc, argv, 1);
   std::optional<double> d = DateArg(argv[0]);
-  if (!d || nullFormat) {
+  if (!d || !format) {
     sqlite3_result_null(ctx);
     return;
   }
-  sqlite3_result_double(ctx, round ? RoundDate(*d, format) : TruncDate(*d, format));
+  sqlite3_result_double(ctx, round ? RoundDate(*d, *format) : TruncDate(*d, *format));
 }
 
 void TruncDateFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
