@@ -69,13 +69,22 @@ void PaintPage(QPainter& painter, const Document& doc, int index, double s, cons
     fonts.push_back(f);
     metrics.push_back(std::make_unique<QFontMetricsF>(f, painter.device()));
   }
+  // Font and pen changes cost the PDF engine a state change each: set them only when they change.
+  int font = -1;
+  QRgb color = 0;
   for (size_t i = 0; i < page.texts.size(); ++i) {
     const TextItem& t = page.texts[i];
     const QRectF r = px(t.rect);
     if (int(i) == options.highlightText) painter.fillRect(r, QColor(255, 230, 0, 160));
     const QString text = doc.text(page, t);
-    painter.setFont(fonts.at(t.font));
-    painter.setPen(QColor::fromRgba(t.color));
+    if (t.font != font) {
+      font = t.font;
+      painter.setFont(fonts.at(t.font));
+    }
+    if (t.color != color || i == 0) {
+      color = t.color;
+      painter.setPen(QColor::fromRgba(t.color));
+    }
     const bool wide = metrics[t.font]->horizontalAdvance(text) > r.width() + 0.5;
     if (wide) {
       painter.save();
