@@ -25,6 +25,8 @@ struct TextCase {
   std::vector<size_t> markers;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
 class OdbcTextTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(OdbcTextTest, SendsTheTextAsWrittenWithPositionalMarkers) {
