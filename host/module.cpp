@@ -201,10 +201,8 @@ void DBSync(const Est03Connection* connection) {
   RequireLoaded();
   // Checked before anything changes, so that a bad handle leaves the module as it was.
   std::shared_ptr<db::Connection> host = HostConnection(connection);
-  ui::SetExceptionHandler([](QObject* sender, const std::exception& error) {
-    if (!F_Erro) throw std::runtime_error(error.what());
-    F_Erro->Translate(sender, error);
-  });
+  // LibExit removes the handler before F_Erro goes.
+  ui::SetExceptionHandler([](QObject* sender, const std::exception& error) { F_Erro->Translate(sender, error); });
   DataModule_Library->SincronizaConexao(std::move(host));
   g_state = ModuleState::Attached;
 }
