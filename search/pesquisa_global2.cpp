@@ -1,4 +1,4 @@
-// The window itself: caption and size; its controls and search come with the search dialogs.
+// Caption and size of the shared search window; the search dialog work builds its grid and search bar on it.
 #include "search/pesquisa_global2.h"
 
 TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
