@@ -761,10 +761,10 @@ class Emitter {
         aggregate("count", e, Type::Unknown);
         return;
       case Builtin::Sum:
-        aggregate("sum", e, Type::Number);
+        aggregate(fn::kSum, e, Type::Number);
         return;
       case Builtin::Avg:
-        aggregate("avg", e, Type::Number);
+        aggregate(fn::kAvg, e, Type::Number);
         return;
       case Builtin::Min:
         aggregate("min", e, Type::Unknown);

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <new>
 #include <optional>
@@ -503,6 +505,79 @@ const Registration kRegistrations[] = {
     {fn::kRaise, 1, 1, Guarded<Raise>, false},
 };
 
+// Oracle's numbers are decimal: there a sum of weights with three decimals is exact, while doubles added one
+// after another drift in the last digits (8218.649999999994 for 8218.65). The sum is compensated (Neumaier) and
+// its result kept to 15 significant digits, the precision of the terms, which gives the decimal sum back; a sum
+// of whole numbers stays an exact integer. The state starts zeroed, as SQLite hands it over; the inverse step
+// serves sliding window frames.
+struct DecimalSum {
+  int64_t count;       // non-null terms in the frame
+  int64_t fractional;  // terms in the frame that are not whole numbers
+  int64_t integerSum;  // exact while no term is fractional and nothing overflowed
+  int64_t overflowed;  // the integer sum left the 64-bit range
+  double sum;
+  double compensation;
+
+  void add(double x) {
+    double t = sum + x;
+    compensation += std::fabs(sum) >= std::fabs(x) ? (sum - t) + x : (x - t) + sum;
+    sum = t;
+  }
+  void step(sqlite3_value* v, int sign) {
+    int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL) return;
+    count += sign;
+    if (type == SQLITE_INTEGER) {
+      int64_t i = sqlite3_value_int64(v);
+      if ((sign > 0 ? __builtin_add_overflow(integerSum, i, &integerSum)
+                    : __builtin_sub_overflow(integerSum, i, &integerSum)))
+        overflowed = 1;
+      add(sign * static_cast<double>(i));
+    } else {
+      fractional += sign;
+      add(sign * sqlite3_value_double(v));
+    }
+  }
+  static double Decimal(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return std::strtod(buf, nullptr);
+  }
+  void result(sqlite3_context* ctx, bool average) const {
+    const bool exact = fractional == 0 && !overflowed;
+    if (count == 0) {
+      sqlite3_result_null(ctx);
+    } else if (average) {
+      double total = exact ? static_cast<double>(integerSum) : Decimal(sum + compensation);
+      sqlite3_result_double(ctx, Decimal(total / static_cast<double>(count)));
+    } else if (exact) {
+      sqlite3_result_int64(ctx, integerSum);
+    } else {
+      sqlite3_result_double(ctx, Decimal(sum + compensation));
+    }
+  }
+};
+
+DecimalSum* SumState(sqlite3_context* ctx, bool create) {
+  return static_cast<DecimalSum*>(sqlite3_aggregate_context(ctx, create ? sizeof(DecimalSum) : 0));
+}
+
+void SumStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (DecimalSum* s = SumState(ctx, true))
+    s->step(argv[0], 1);
+  else
+    sqlite3_result_error_nomem(ctx);
+}
+void SumInverse(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (DecimalSum* s = SumState(ctx, true)) s->step(argv[0], -1);
+}
+template <bool Average>
+void SumValue(sqlite3_context* ctx) {
+  const DecimalSum empty{};
+  const DecimalSum* s = SumState(ctx, false);
+  (s ? *s : empty).result(ctx, Average);
+}
+
 }  // namespace
 
 const BuiltinFunction* FindBuiltin(std::string_view upperName) {
@@ -520,6 +595,12 @@ void RegisterOracleFunctions(sqlite3* db) {
           SQLITE_OK)
         throw DatabaseError(std::string("Oracle dialect: cannot register ") + name + ": " + sqlite3_errmsg(db));
     }
+  }
+  const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+  for (auto [name, value] : {std::pair{fn::kSum, &SumValue<false>}, std::pair{fn::kAvg, &SumValue<true>}}) {
+    if (sqlite3_create_window_function(db, std::string(name).c_str(), 1, flags, nullptr, SumStep, value, value,
+                                       SumInverse, nullptr) != SQLITE_OK)
+      throw DatabaseError("Oracle dialect: cannot register " + std::string(name) + ": " + sqlite3_errmsg(db));
   }
 }
 

@@ -103,6 +103,8 @@ inline constexpr std::string_view kAddMonths = "ora_add_months";
 inline constexpr std::string_view kLastDay = "ora_last_day";
 inline constexpr std::string_view kLikeToGlob = "ora_glob";  // LIKE pattern[, escape] -> GLOB pattern
 inline constexpr std::string_view kRaise = "ora_error";      // raises its argument as the error text
+inline constexpr std::string_view kSum = "ora_sum";          // SUM: compensated, whole numbers exact
+inline constexpr std::string_view kAvg = "ora_avg";          // AVG over the same sum
 }  // namespace fn
 
 // Registers every function of the fn namespace on the connection; raises DatabaseError when SQLite refuses one.

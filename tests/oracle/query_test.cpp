@@ -454,57 +454,66 @@ TEST(OracleQuery, DecodeNvlCase) {
 TEST(OracleQuery, AggregatesAndWindows) {
   OracleDb db;
   RunCases(
-      db, {
-              {"COUNT(*), COUNT(x), COUNT(DISTINCT x)",
-               "SELECT COUNT(*), COUNT(PESO), COUNT(DISTINCT SEQUENCIAL_PRODUTO) "
-               "FROM " +
-                   V,
-               {"6|5|4"}},
-              {"SUM, AVG, MIN, MAX",
-               "SELECT SUM(PESO), AVG(QUANTIDADE), MIN(DESCRICAO_PRODUTO), MAX(ID) FROM " + V,
-               {"150.75|5|Alcatra|6"}},
-              {"aggregates of no rows",
-               "SELECT COUNT(*), SUM(PESO), MAX(ID) FROM " + V + " WHERE ID > 100",
-               {"0|NULL|NULL"}},
-              {"GROUP BY and HAVING",
-               "SELECT SEQUENCIAL_LINHA, COUNT(*) FROM " + V +
-                   " GROUP BY SEQUENCIAL_LINHA "
-                   "HAVING COUNT(*) > 1 ORDER BY 1",
-               {"1|4"}},
-              {"grouping by an expression",
-               "SELECT TO_NUMBER(CODIGO_PRODUTO), SUM(QUANTIDADE) FROM " + V +
-                   " GROUP BY "
-                   "TO_NUMBER(CODIGO_PRODUTO) ORDER BY TO_NUMBER(CODIGO_PRODUTO)",
-               {"101|19", "102|6", "2001|3", "3001|2"}},
-              {"parameters and USER beside aggregates",
-               "SELECT COUNT(*), :P_LINHA, USER FROM " + V,
-               {"6|3|KOLVA"},
-               {Num("P_LINHA", 3)}},
-              {"SUM(...) OVER (PARTITION BY ...)",
-               "SELECT ID, SUM(QUANTIDADE) OVER (PARTITION BY SEQUENCIAL_LINHA) FROM " + V + " ORDER BY ID",
-               {"1|25", "2|25", "3|25", "4|3", "5|25", "6|2"}},
-              {"SUM(SUM(x)) OVER () over groups",
-               "SELECT SEQUENCIAL_LINHA, SUM(QUANTIDADE), SUM(SUM(QUANTIDADE)) OVER () "
-               "FROM " +
-                   V + " GROUP BY SEQUENCIAL_LINHA ORDER BY 1",
-               {"1|25|30", "3|3|30", "9|2|30"}},
-              {"a running sum",
-               "SELECT ID, SUM(QUANTIDADE) OVER (ORDER BY ID) FROM " + V + " WHERE ID < 4 ORDER BY ID",
-               {"1|10", "2|18", "3|24"}},
-              {"the chamber totals: sums per partition and a mean of sums",
-               "SELECT DISTINCT ID_CAMARA, SUM(PESO) OVER (PARTITION BY ID_CAMARA) / COUNT(ID) OVER (PARTITION BY "
-               "ID_CAMARA) FROM " +
-                   V + " WHERE ID_CAMARA IS NOT NULL ORDER BY 1",
-               {"1|60.25", "2|18", "3|7"}},
-              {"the synthetic measures",
-               "SELECT COUNT(DECODE(ID_CAMARA, NULL, NVL(PESO, 0))), "
-               "SUM(DECODE(ID_CAMARA, NULL, NVL(PESO, 0))), "
-               "COUNT(DECODE(ID_CAMARA, NULL, NULL, NVL(PESO, 0))), "
-               "SUM(DECODE(ID_CAMARA, NULL, NULL, NVL(PESO, 0))), "
-               "SUM(NVL(PESO, 0)) / COUNT(NVL(PESO, 0)) FROM " +
-                   V,
-               {"2|5.25|4|145.5|25.125"}},
-          });
+      db,
+      {
+          {"COUNT(*), COUNT(x), COUNT(DISTINCT x)",
+           "SELECT COUNT(*), COUNT(PESO), COUNT(DISTINCT SEQUENCIAL_PRODUTO) "
+           "FROM " +
+               V,
+           {"6|5|4"}},
+          {"SUM, AVG, MIN, MAX",
+           "SELECT SUM(PESO), AVG(QUANTIDADE), MIN(DESCRICAO_PRODUTO), MAX(ID) FROM " + V,
+           {"150.75|5|Alcatra|6"}},
+          {"aggregates of no rows",
+           "SELECT COUNT(*), SUM(PESO), MAX(ID) FROM " + V + " WHERE ID > 100",
+           {"0|NULL|NULL"}},
+          {"GROUP BY and HAVING",
+           "SELECT SEQUENCIAL_LINHA, COUNT(*) FROM " + V +
+               " GROUP BY SEQUENCIAL_LINHA "
+               "HAVING COUNT(*) > 1 ORDER BY 1",
+           {"1|4"}},
+          {"grouping by an expression",
+           "SELECT TO_NUMBER(CODIGO_PRODUTO), SUM(QUANTIDADE) FROM " + V +
+               " GROUP BY "
+               "TO_NUMBER(CODIGO_PRODUTO) ORDER BY TO_NUMBER(CODIGO_PRODUTO)",
+           {"101|19", "102|6", "2001|3", "3001|2"}},
+          {"parameters and USER beside aggregates",
+           "SELECT COUNT(*), :P_LINHA, USER FROM " + V,
+           {"6|3|KOLVA"},
+           {Num("P_LINHA", 3)}},
+          {"SUM(...) OVER (PARTITION BY ...)",
+           "SELECT ID, SUM(QUANTIDADE) OVER (PARTITION BY SEQUENCIAL_LINHA) FROM " + V + " ORDER BY ID",
+           {"1|25", "2|25", "3|25", "4|3", "5|25", "6|2"}},
+          {"SUM(SUM(x)) OVER () over groups",
+           "SELECT SEQUENCIAL_LINHA, SUM(QUANTIDADE), SUM(SUM(QUANTIDADE)) OVER () "
+           "FROM " +
+               V + " GROUP BY SEQUENCIAL_LINHA ORDER BY 1",
+           {"1|25|30", "3|3|30", "9|2|30"}},
+          {"a running sum",
+           "SELECT ID, SUM(QUANTIDADE) OVER (ORDER BY ID) FROM " + V + " WHERE ID < 4 ORDER BY ID",
+           {"1|10", "2|18", "3|24"}},
+          {"the chamber totals: sums per partition and a mean of sums",
+           "SELECT DISTINCT ID_CAMARA, SUM(PESO) OVER (PARTITION BY ID_CAMARA) / COUNT(ID) OVER (PARTITION BY "
+           "ID_CAMARA) FROM " +
+               V + " WHERE ID_CAMARA IS NOT NULL ORDER BY 1",
+           {"1|60.25", "2|18", "3|7"}},
+          {"the synthetic measures",
+           "SELECT COUNT(DECODE(ID_CAMARA, NULL, NVL(PESO, 0))), "
+           "SUM(DECODE(ID_CAMARA, NULL, NVL(PESO, 0))), "
+           "COUNT(DECODE(ID_CAMARA, NULL, NULL, NVL(PESO, 0))), "
+           "SUM(DECODE(ID_CAMARA, NULL, NULL, NVL(PESO, 0))), "
+           "SUM(NVL(PESO, 0)) / COUNT(NVL(PESO, 0)) FROM " +
+               V,
+           {"2|5.25|4|145.5|25.125"}},
+          {"sums of decimal weights come out as Oracle's decimal sums",
+           "SELECT SUM(X), AVG(X) FROM (SELECT 0.1 X FROM DUAL UNION ALL SELECT 0.2 FROM DUAL UNION ALL SELECT "
+           "0.3 FROM DUAL UNION ALL SELECT 8218.05 FROM DUAL)",
+           {"8218.65|2054.6625"}},
+          {"running sums of decimal weights too",
+           "SELECT N, SUM(X) OVER (ORDER BY N), SUM(X) OVER () FROM (SELECT 1 N, 0.1 X FROM DUAL UNION ALL SELECT "
+           "2, 0.2 FROM DUAL UNION ALL SELECT 3, 8218.35 FROM DUAL) ORDER BY N",
+           {"1|0.1|8218.65", "2|0.3|8218.65", "3|8218.65|8218.65"}},
+      });
 }
 
 TEST(OracleQuery, OracleErrors) {
