@@ -18,6 +18,7 @@
 
 #include "db/errors.h"
 #include "db/oracle/values.h"
+#include "db/segments.h"
 
 namespace est03::db::oracle {
 namespace {
@@ -367,7 +368,7 @@ void ReplaceFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   }
   std::optional<std::string> from = TextArg(argv[1]);
   std::optional<std::string> to = argc > 2 ? TextArg(argv[2]) : std::nullopt;
-  ResultText(ctx, from ? Replace(*s, *from, to ? *to : std::string()) : *s);
+  ResultText(ctx, from ? SubstituiTodos(*s, *from, to ? *to : std::string()) : *s);
 }
 
 template <typename Op>

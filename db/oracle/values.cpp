@@ -732,21 +732,6 @@ std::string TrimSet(std::string_view s, std::string_view set, bool leading, bool
   return std::string(s.substr(off[a], off[b] - off[a]));
 }
 
-std::string Replace(std::string_view s, std::string_view from, std::string_view to) {
-  if (from.empty()) return std::string(s);
-  std::string out;
-  size_t i = 0;
-  for (;;) {
-    size_t k = s.find(from, i);
-    if (k == std::string_view::npos) break;
-    out.append(s.substr(i, k - i));
-    out.append(to);
-    i = k + from.size();
-  }
-  out.append(s.substr(i));
-  return out;
-}
-
 std::string LikeToGlob(std::string_view pattern, std::string_view escape) {
   if (!escape.empty() && CharLength(escape) != 1)
     Fail("ORA-01425: escape character must be character string of length 1");

@@ -61,7 +61,6 @@ std::string Substr(std::string_view s, int64_t start, std::optional<int64_t> len
 int64_t Instr(std::string_view s, std::string_view sub, int64_t position, int64_t occurrence);
 std::string Pad(std::string_view s, int64_t length, std::string_view pad, bool left);
 std::string TrimSet(std::string_view s, std::string_view set, bool leading, bool trailing);
-std::string Replace(std::string_view s, std::string_view from, std::string_view to);
 
 // A LIKE pattern (with an optional escape character) as an equivalent GLOB pattern.
 std::string LikeToGlob(std::string_view pattern, std::string_view escape);

@@ -157,7 +157,6 @@ TEST(OracleValues, CharacterFunctions) {
   EXPECT_EQ(Pad("a", 0, " ", true), "");
   EXPECT_EQ(TrimSet("xxçxx", "x", true, false), "çxx");
   EXPECT_EQ(TrimSet("  ", " ", true, true), "");
-  EXPECT_EQ(Replace("aaa", "aa", "b"), "ba");
 }
 
 TEST(OracleValues, LikePatternsAsGlob) {
