@@ -23,7 +23,7 @@ using est03::ui::RadioGroup;
 
 namespace {
 
-constexpr int kRowHeight = 22;
+constexpr int kRowHeight = 21;
 constexpr int kCodeWidth = 70;
 constexpr int kDateWidth = 100;
 
@@ -38,7 +38,7 @@ QGridLayout* PanelGrid(QFrame* panel) {
   auto* grid = new QGridLayout(panel);
   grid->setContentsMargins(8, 2, 8, 2);
   grid->setHorizontalSpacing(6);
-  grid->setVerticalSpacing(2);
+  grid->setVerticalSpacing(1);
   grid->setColumnStretch(1, 1);
   return grid;
 }
