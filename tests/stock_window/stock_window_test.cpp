@@ -600,3 +600,21 @@ TEST_F(StockWindowTest, ReportRunsOnlyAfterTheEditedFieldPassesItsExit) {
 }
 
 }  // namespace
+
+// The panel has a fixed height: rows squeezed into it would draw one field over another.
+TEST_F(StockWindowTest, NoFieldOfThePanelCoversAnother) {
+  for (int company : {1, 2}) {
+    Window& w = Open(company);
+    std::vector<QWidget*> fields;
+    for (QWidget* child : w.pnlFiltro->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (child->isVisible()) fields.push_back(child);
+    ASSERT_GT(fields.size(), 20u);
+    for (size_t i = 0; i < fields.size(); ++i)
+      for (size_t j = i + 1; j < fields.size(); ++j)
+        EXPECT_FALSE(fields[i]->geometry().intersects(fields[j]->geometry()))
+            << "company " << company << ": " << fields[i]->objectName().toStdString() << " covers "
+            << fields[j]->objectName().toStdString();
+    for (QWidget* f : fields)
+      EXPECT_LE(f->geometry().bottom(), w.pnlFiltro->height()) << f->objectName().toStdString() << " is clipped";
+  }
+}
