@@ -125,6 +125,15 @@ std::optional<BandLayout> Renderer::layOut(BoundBand& bb, const Row& row, bool s
   }
   out.height = std::max({band.height + growth, bottom, 0.0});
   out.splittable = out.height > band.height + kEps;
+  // What is above the first memo or list stays with its first line or row: a product never ends a page
+  // without the start of its box list.
+  for (int s : bb.stretchers) {
+    const size_t first = marks[size_t(s)].atoms;
+    if (first < marks[size_t(s) + 1].atoms) {
+      out.atoms.push_back({0, out.atoms[first].bottom});
+      break;
+    }
+  }
   return out;
 }
 

@@ -1,7 +1,8 @@
 // Sub-reports: a child layout printed inside a band of its parent, over its own pipeline, restarted for every
 // parent row. Title and column header print first, then the detail band fills `columns` cells across before
 // starting the next row of cells, and the column footer closes the list. Every row of cells is one piece a
-// page break may not cut; when a break falls between rows the column header is printed again on the next page.
+// page break may not cut, the first one together with the title and column header above it; when a break
+// falls between rows the column header is printed again on the next page.
 #include <algorithm>
 
 #include "report/engine_p.h"
@@ -33,7 +34,6 @@ double Renderer::subReport(BoundComponent& bc, BandLayout& out) {
   if (auto title = whole(child.title, *row)) {
     double h = title->height;
     body.append(std::move(*title), 0, y);
-    body.atoms.push_back({y, y + h});
     y += h;
   }
   std::optional<BandLayout> header = whole(child.columnHeader, *row);
@@ -43,7 +43,6 @@ double Renderer::subReport(BoundComponent& bc, BandLayout& out) {
     headerHeight = header->height;
     headerItems = header->items;
     body.append(std::move(*header), 0, y);
-    body.atoms.push_back({y, y + headerHeight});
     y += headerHeight;
   }
   const double detailTop = y;
@@ -62,7 +61,8 @@ double Renderer::subReport(BoundComponent& bc, BandLayout& out) {
       }
       pipeline->next();
     }
-    if (rowHeight > 0) body.atoms.push_back({y, y + rowHeight});
+    // The title and the column header stay with the first row of cells.
+    if (rowHeight > 0) body.atoms.push_back({y == detailTop ? 0 : y, y + rowHeight});
     y += rowHeight;
   }
   if (header && y > detailTop) body.repeats.push_back({detailTop, y, headerHeight, std::move(headerItems)});

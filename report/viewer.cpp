@@ -134,7 +134,7 @@ Viewer::Viewer(QWidget* parent) : QWidget(parent) {
   splitter_->addWidget(side_);
   splitter_->addWidget(scroll_);
   splitter_->setStretchFactor(1, 1);
-  splitter_->setSizes({150, 800});
+  splitter_->setSizes({180, 800});
   layout->addWidget(splitter_, 1);
   relayout();
 }

@@ -70,6 +70,23 @@ TEST(SubReport, FourAcrossUnderItsRowAndTheRowsBandGrowsWithIt) {
   EXPECT_EQ(texts.count("-"), 13);
 }
 
+TEST(SubReport, AProductNeverEndsAPageWithoutTheStartOfItsList) {
+  // Two empty products (6 mm each) and eleven of 8 boxes (22 mm each) leave 13.3 mm: room for product 14's
+  // row, the list's title and column header, but not for its first row of boxes.
+  std::vector<int> counts = {0, 0};
+  counts.resize(14, 8);
+  auto report = LoadFixture("boxes");
+  Boxes data(counts);
+  data.attach(*report);
+  Document doc;
+  ASSERT_TRUE(report->generate(doc));
+  ASSERT_EQ(doc.pageCount(), 2);
+  EXPECT_EQ(Find(doc, "Produto 13").page, 0);
+  EXPECT_EQ(Find(doc, "Produto 14").page, 1);
+  EXPECT_EQ(Find(doc, "14001").page, 1);
+  EXPECT_EQ(PageTexts(doc, 1).mid(3, 3).join(QLatin1Char(' ')), QStringLiteral("14 Produto 14 Etiquetas"));
+}
+
 TEST(SubReport, HiddenListsPrintNothingAndAreNeverRun) {
   auto report = LoadFixture("boxes");
   Boxes data({10, 4, 7});
