@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -297,7 +298,7 @@ void Viewer::resizeEvent(QResizeEvent* event) {
 
 void Viewer::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
-  cancel();
+  if (!event->spontaneous()) cancel();  // closed or hidden, not minimised
 }
 
 bool Viewer::find(const QString& text) {

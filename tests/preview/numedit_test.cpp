@@ -203,6 +203,18 @@ TEST_F(NumEditTest, FocusShowsThePlainNumberSelectedAndLeavingPaintsItGrouped) {
   EXPECT_NE(edit->grab().toImage(), focused);
 }
 
+TEST_F(NumEditTest, TheClickThatGivesTheFocusSelectsAllAndLaterClicksPlaceTheCaret) {
+  edit->setValue(1234.5);
+  other->setFocus();
+  QApplication::processEvents();
+  QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, edit->height() / 2));
+  QApplication::processEvents();
+  ASSERT_TRUE(edit->hasFocus());
+  EXPECT_EQ(edit->selectedText(), QStringLiteral("1234,50"));
+  QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, edit->height() / 2));
+  EXPECT_FALSE(edit->hasSelectedText());
+}
+
 TEST_F(NumEditTest, DecimalsRewriteTheTextFromTheValue) {
   edit->setDecimals(2);
   edit->setValue(1.5);
