@@ -6,8 +6,10 @@
 #include <QScopedValueRollback>
 #include <QToolBar>
 #include <QToolButton>
+#include <memory>
 
 #include "forms/error_path.h"
+#include "forms/preview.h"
 
 using est03::ui::AddDivider;
 using est03::ui::AddToolButton;
@@ -56,6 +58,11 @@ void TF_Print_Form5::FormCreate() {
 }
 
 void TF_Print_Form5::B_SairClick() { close(); }
+
+void TF_Print_Form5::Preview(QObject* /*Sender*/, est03::report::Report& Report) {
+  auto preview = std::make_unique<TF_Preview>();
+  preview->Execute(Report);
+}
 
 void TF_Print_Form5::runGuarded(const std::function<void(QObject*)>& handler, QObject* sender) {
   setActiveControl(nullptr);

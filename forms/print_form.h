@@ -9,6 +9,10 @@
 #include "forms/base_forms.h"
 #include "forms/language.h"
 
+namespace est03::report {
+class Report;
+}
+
 class TF_Print_Form5 : public est03::ui::Form {
   Q_OBJECT
  public:
@@ -18,6 +22,9 @@ class TF_Print_Form5 : public est03::ui::Form {
   void FormCreate() override;
   void FormShow() override {}
   void B_SairClick();
+
+  // Shows the report in a preview window of its own, released however the preview ends.
+  void Preview(QObject* Sender, est03::report::Report& Report);
 
   // The guarded clicks: the field being edited runs its exit handling first (an error there stops the run);
   // a click while a run is in progress is ignored.

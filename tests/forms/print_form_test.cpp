@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 #include <stdexcept>
@@ -12,6 +14,9 @@
 #include "forms/error_path.h"
 #include "forms/language.h"
 #include "forms/messages.h"
+#include "forms/preview.h"
+#include "report/report.h"
+#include "report/viewer.h"
 
 namespace {
 
@@ -164,3 +169,30 @@ TEST(PrintForm, SairClosesTheWindow) {
 }
 
 }  // namespace
+
+TEST(PrintForm, PreviewShowsTheReportAndReleasesItsWindow) {
+  auto report = est03::report::Report::fromJson(R"({
+    "name": "vazio", "paper": "A4", "margins": {"left": 10, "top": 10, "right": 10, "bottom": 10},
+    "bands": [{"type": "summary", "name": "ppSummaryBand", "height": 10, "components": [
+      {"type": "label", "name": "lblTexto", "left": 0, "top": 0, "width": 60, "height": 6, "text": "Sem dados"}]}]})");
+  est03::ui::RecordingMessageService messages;
+  QPointer<QDialog> shown;
+  int pages = 0;
+  messages.onModal = [&](QDialog& dialog) {
+    shown = &dialog;
+    if (auto* preview = qobject_cast<TF_Preview*>(&dialog)) {
+      preview->show();  // the preview generates its pages once it is on screen
+      QApplication::processEvents();
+      pages = preview->ppViewer1->pageCount();
+      preview->close();
+    }
+    return 0;
+  };
+  TF_Print_Form5 window;
+  window.FormCreate();
+  window.Preview(&window, *report);
+  ASSERT_EQ(messages.modalShows.size(), 1u);
+  EXPECT_EQ(messages.modalShows[0].className, "TF_Preview");
+  EXPECT_EQ(pages, 1);
+  EXPECT_TRUE(shown.isNull()) << "the preview window is released after it closes";
+}
