@@ -148,15 +148,23 @@ void TranslationFigures(const std::string& dbPath) {
       "WHERE V.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO AND V.ID_CAMARA = CA.ID_CAMARA(+) "
       "AND V.SEQUENCIAL_PRODUTO = :P_SEQUENCIAL_PRODUTO AND V.TIPO = 'E' AND V.CANCELADO = 0 "
       "AND V.SEQUENCIAL_LINHA = :P_LINHA) TMP ORDER BY TMP.DATA_PRODUCAO";
+  std::vector<std::pair<double, double>> masters;  // (product, line) of the line report's rows
+  {
+    Query keys;
+    keys.sql().add("SELECT DISTINCT SEQUENCIAL_PRODUTO, SEQUENCIAL_LINHA FROM KOLVA.V_POSICAO_ETIQUETA");
+    for (keys.open(); !keys.eof(); keys.next())
+      masters.emplace_back(keys.field(0).asFloat(), keys.field(1).asFloat());
+  }
   Query q;
   std::vector<double> reopen;
   int rows = 0;
   for (int i = 0; i < 2000; ++i) {
+    const auto& [product, line] = masters[static_cast<size_t>(i) % masters.size()];
     auto t0 = Clock::now();
     q.close();
     q.sql().setText(detail);
-    q.paramByName("P_SEQUENCIAL_PRODUTO").setAsFloat(1 + i % 45);
-    q.paramByName("P_LINHA").setAsFloat(1 + i % 6);
+    q.paramByName("P_SEQUENCIAL_PRODUTO").setAsFloat(product);
+    q.paramByName("P_LINHA").setAsFloat(line);
     q.open();
     reopen.push_back(Seconds(t0, Clock::now()));
     rows += q.eof() ? 0 : 1;
