@@ -17,6 +17,7 @@
 #include <string>
 
 #include "db/errors.h"
+#include "db/oracle/guarded.h"
 #include "db/oracle/values.h"
 #include "db/segments.h"
 
@@ -447,26 +448,11 @@ void Raise(sqlite3_context* ctx, int, sqlite3_value** argv) {
   throw DatabaseError(text ? *text : std::string("ORA-06510: PL/SQL: unhandled user-defined exception"));
 }
 
-using Callback = void (*)(sqlite3_context*, int, sqlite3_value**);
-
-template <Callback F>
-void Guarded(sqlite3_context* ctx, int argc, sqlite3_value** argv) noexcept {
-  try {
-    F(ctx, argc, argv);
-  } catch (const std::bad_alloc&) {
-    sqlite3_result_error_nomem(ctx);
-  } catch (const std::exception& e) {
-    sqlite3_result_error(ctx, e.what(), -1);
-  } catch (...) {
-    sqlite3_result_error(ctx, "Oracle dialect: internal error", -1);
-  }
-}
-
 struct Registration {
   std::string_view name;
   int minArgs;
   int maxArgs;
-  Callback callback;
+  SqlFunctionBody callback;
   bool deterministic = true;
 };
 

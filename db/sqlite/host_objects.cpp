@@ -16,11 +16,13 @@
 
 #include "db/datetime.h"
 #include "db/errors.h"
+#include "db/oracle/guarded.h"
 
 namespace est03::db {
 namespace {
 
 using oracle::CatalogFunction;
+using oracle::Guarded;
 using oracle::SqlType;
 
 constexpr const char* kNumberConversionError =
@@ -308,24 +310,9 @@ void User(sqlite3_context* ctx, int, sqlite3_value**) { ResultText(ctx, UpperAsc
 
 // ---- registration ------------------------------------------------------------------------------------------
 
-using Body = void (*)(sqlite3_context*, int, sqlite3_value**);
-
-template <Body F>
-void Guarded(sqlite3_context* ctx, int argc, sqlite3_value** argv) noexcept {
-  try {
-    F(ctx, argc, argv);
-  } catch (const std::bad_alloc&) {
-    sqlite3_result_error_nomem(ctx);
-  } catch (const std::exception& e) {
-    sqlite3_result_error(ctx, e.what(), -1);
-  } catch (...) {
-    sqlite3_result_error(ctx, "ORA-06502: PL/SQL: numeric or value error", -1);
-  }
-}
-
 struct HostObject {
   CatalogFunction catalog;
-  Body body;
+  oracle::SqlFunctionBody body;
   bool deterministic;
 };
 
