@@ -2,6 +2,7 @@
 // and prints the rows as CSV (or, for a statement that returns no rows, the number of rows affected).
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -140,9 +141,10 @@ int Run(int argc, char** argv) {
     Param& p = q.paramByName(b.name);
     switch (b.kind) {
       case Binding::Num: {
-        size_t used = 0;
-        double v = std::stod(b.value, &used);
-        if (used != b.value.size()) throw std::invalid_argument("not a number: " + b.value);
+        char* end = nullptr;
+        double v = std::strtod(b.value.c_str(), &end);
+        if (b.value.empty() || *end != '\0' || !std::isfinite(v))
+          throw std::invalid_argument("not a number: " + b.value);
         p.setAsFloat(v);
         break;
       }
