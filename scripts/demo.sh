@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja > /dev/null
-cmake --build build -j"$(nproc)"
+cmake --build build -j"$(nproc)" --target est03 est03-demo-db est03-sql est03-host
 db=build/demo.db
 [ -f "$db" ] || build/bin/est03-demo-db --out "$db"
 build/bin/est03-sql --db "$db" --file scripts/stock_by_line.sql
