@@ -646,7 +646,7 @@ class Analyzer {
       int n = static_cast<int>(e.args.size());
       if (n < e.function->minArgs || (e.function->maxArgs >= 0 && n > e.function->maxArgs))
         Fail("PLS-00306: wrong number or types of arguments in call to '" + name + "'");
-      if (e.distinct || e.star || e.over) Fail("ORA-30484: missing window specification for this function");
+      if (e.distinct || e.star || e.over) Fail("ORA-30484: missing OVER clause for this function");
       children(e, scope, ctx);
       e.type = FromSqlType(e.function->result);
       return;
@@ -661,14 +661,14 @@ class Analyzer {
       if (!ctx.windows) Fail("ORA-30483: window functions are not allowed here");
       if (b.cls == FunctionClass::Scalar) Fail("ORA-00907: missing right parenthesis");
       if (b.cls == FunctionClass::Ranking && e.over->order.empty())
-        Fail("ORA-30485: missing ORDER BY expression in the window specification");
+        Fail("ORA-30485: missing ORDER BY expression in the OVER clause");
       Context inner = ctx;
       inner.windows = false;
       children(e, scope, inner);
       for (ExprPtr& p : e.over->partition) expr(*p, scope, inner);
       for (OrderItem& o : e.over->order) expr(*o.expr, scope, inner);
     } else if (b.cls == FunctionClass::Ranking) {
-      Fail("ORA-30484: missing window specification for this function");
+      Fail("ORA-30484: missing OVER clause for this function");
     } else if (b.cls == FunctionClass::Aggregate) {
       if (!ctx.aggregates) {
         if (ctx.clause == Clause::Select || ctx.clause == Clause::OrderBy || ctx.clause == Clause::Having)
