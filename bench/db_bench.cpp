@@ -8,53 +8,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "db/database.h"
 #include "db/datetime.h"
 #include "db/query.h"
-#include "db/segments.h"
 #include "db/sqlite/sqlite_connection.h"
+#include "line_template.h"
 
 namespace {
 
 using namespace est03::db;
 using Clock = std::chrono::steady_clock;
 
-// The line report's template, as the dialect layer's tests keep it.
-std::string LineTemplate() {
-  std::ifstream in(std::string(ORACLE_TEST_DATA) + "/q_linha.sql");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-const std::vector<std::string> kTags = {"P_CANCELADO",
-                                        "P_EXPEDIDO",
-                                        "P_CODIGO_EMPRESA",
-                                        "P_LINHA",
-                                        "P_CONTRATO",
-                                        "SEM_CONTRATO",
-                                        "P_CAMARA",
-                                        "P_SEM_CAMARA",
-                                        "P_DATA",
-                                        "P_DATA_EMBALAGEM",
-                                        "P_ALMOXARIFADO",
-                                        "P_ESPECIE_MOVIMENTO",
-                                        "P_MIX_PRODUTO",
-                                        "P_DATA_BASE",
-                                        "P_ID_TIPO_CONSERVACAO",
-                                        "P_DISPONIVEL_VENDA",
-                                        "P_ORDER_CODIGO",
-                                        "P_ORDER_DESCRICAO"};
-
 // The text of a typical run: every tag off, then the default ones on.
 std::string TypicalRunText() {
-  std::string t = AlternaSegmentos(LineTemplate(), kTags, false);
-  return AlternaSegmentos(t, {"P_CANCELADO", "P_EXPEDIDO", "P_ORDER_CODIGO"}, true);
+  return est03::db::oracle::test::SwitchedLineTemplate({"P_CANCELADO", "P_EXPEDIDO", "P_ORDER_CODIGO"});
 }
 
 void BindRun(Query& q) {

@@ -3,14 +3,11 @@
 // the translated template run over 100,000 boxes on an in-memory database with the fixture's indexes.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "db/datetime.h"
 #include "db/oracle/analyzer.h"
 #include "db/oracle/lexer.h"
 #include "db/oracle/parser.h"
-#include "db/segments.h"
+#include "line_template.h"
 #include "oracle_db.h"
 
 namespace {
@@ -18,17 +15,9 @@ namespace {
 using namespace est03::db::oracle;
 using namespace est03::db::oracle::test;
 
-std::string LineTemplate() {
-  std::ifstream in(std::string(ORACLE_TEST_DATA) + "/q_linha.sql");
-  std::stringstream text;
-  text << in.rdbuf();
-  // As the before-open handler leaves it for "no filter": every segment but three is a comment.
-  return est03::db::AlternaSegmentos(
-      text.str(),
-      {"P_CODIGO_EMPRESA", "P_LINHA", "P_CONTRATO", "SEM_CONTRATO", "P_CAMARA", "P_SEM_CAMARA", "P_DATA",
-       "P_DATA_EMBALAGEM", "P_ALMOXARIFADO", "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO", "P_DATA_BASE",
-       "P_ID_TIPO_CONSERVACAO", "P_DISPONIVEL_VENDA", "P_ORDER_DESCRICAO"},
-      false);
+// As the before-open handler leaves it for "no filter": every segment but three is a comment.
+std::string LineTemplateNoFilter() {
+  return SwitchedLineTemplate({"P_CANCELADO", "P_EXPEDIDO", "P_ORDER_CODIGO"});
 }
 
 Params Filters() {
@@ -53,14 +42,14 @@ Params Filters() {
 }
 
 void BM_TokenizeTemplate(benchmark::State& state) {
-  const std::string sql = LineTemplate();
+  const std::string sql = LineTemplateNoFilter();
   for (auto _ : state) benchmark::DoNotOptimize(Tokenize(sql));
   state.SetLabel(std::to_string(sql.size()) + " bytes");
 }
 BENCHMARK(BM_TokenizeTemplate)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseTemplate(benchmark::State& state) {
-  const std::string sql = LineTemplate();
+  const std::string sql = LineTemplateNoFilter();
   LexResult lex = Tokenize(sql);
   for (auto _ : state) benchmark::DoNotOptimize(Parse(lex));
 }
@@ -68,7 +57,7 @@ BENCHMARK(BM_ParseTemplate)->Unit(benchmark::kMicrosecond);
 
 void BM_TranslateTemplate(benchmark::State& state) {
   OracleDb db;
-  const std::string sql = LineTemplate();
+  const std::string sql = LineTemplateNoFilter();
   const Params params = Filters();
   for (auto _ : state) benchmark::DoNotOptimize(db.translate(sql, params));
 }
@@ -112,7 +101,7 @@ void BM_RunTemplate(benchmark::State& state) {
   }
   sqlite3_finalize(st);
   db.exec("COMMIT; ANALYZE");
-  const std::string sql = LineTemplate();
+  const std::string sql = LineTemplateNoFilter();
   const Params params = Filters();
   size_t rows = 0;
   for (auto _ : state) rows = db.rows(sql, params).size();

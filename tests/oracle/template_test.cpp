@@ -4,49 +4,16 @@
 // checked against counts made by hand.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "db/datetime.h"
 #include "db/segments.h"
+#include "line_template.h"
 #include "oracle_db.h"
 
 namespace est03::db::oracle::test {
 namespace {
 
-const std::vector<std::string> kTags = {"P_CANCELADO",
-                                        "P_EXPEDIDO",
-                                        "P_CODIGO_EMPRESA",
-                                        "P_LINHA",
-                                        "P_CONTRATO",
-                                        "SEM_CONTRATO",
-                                        "P_CAMARA",
-                                        "P_SEM_CAMARA",
-                                        "P_DATA",
-                                        "P_DATA_EMBALAGEM",
-                                        "P_ALMOXARIFADO",
-                                        "P_ESPECIE_MOVIMENTO",
-                                        "P_MIX_PRODUTO",
-                                        "P_DATA_BASE",
-                                        "P_ID_TIPO_CONSERVACAO",
-                                        "P_DISPONIVEL_VENDA",
-                                        "P_ORDER_CODIGO",
-                                        "P_ORDER_DESCRICAO",
-                                        "P_LOTE_ABATE"};
-
-std::string Template() {
-  std::ifstream in(std::string(ORACLE_TEST_DATA) + "/q_linha.sql");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The template with every tag off, then the given tags on, as the before-open handler leaves it.
-std::string Switched(const std::vector<std::string>& on) {
-  std::string text = AlternaSegmentos(Template(), kTags, false);
-  for (const std::string& tag : on) text = AlternaSegmentos(text, {tag}, true);
-  return text;
-}
+std::string Switched(const std::vector<std::string>& on) { return SwitchedLineTemplate(on); }
 
 // The run driver's parameters for "every company, line, chamber, contract; all classes; any age".
 Params Filters() {
