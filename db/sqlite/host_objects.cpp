@@ -17,6 +17,7 @@
 #include "db/datetime.h"
 #include "db/errors.h"
 #include "db/oracle/guarded.h"
+#include "db/oracle/values.h"
 
 namespace est03::db {
 namespace {
@@ -70,19 +71,11 @@ std::optional<double> NumberArg(sqlite3_value* v) {
     case SQLITE_FLOAT:
       return sqlite3_value_double(v);
     case SQLITE_TEXT: {
-      std::string text(Trim(TextOf(v)));
-      if (text.empty()) return std::nullopt;
-      if (text.find('.') == std::string::npos) {
-        size_t comma = text.find(',');
-        if (comma != std::string::npos && text.find(',', comma + 1) == std::string::npos) text[comma] = '.';
-      }
-      const char* first = text.data() + (text.front() == '+' ? 1 : 0);
-      const char* last = text.data() + text.size();
-      double value = 0;
-      auto [end, error] = std::from_chars(first, last, value);
-      if (error != std::errc() || end != last || first == last || !std::isfinite(value))
-        throw HostError(kNumberConversionError);
-      return value;
+      const std::string text = TextOf(v);
+      if (Trim(text).empty()) return std::nullopt;
+      std::optional<oracle::Numeric> n = oracle::TextToNumber(text);
+      if (!n) throw HostError(kNumberConversionError);
+      return oracle::ToDouble(*n);
     }
     default:
       throw HostError(kNumberConversionError);
