@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -182,7 +183,9 @@ class SqliteStatement : public Statement {
 
   void execute(const std::vector<Variant>& values) override {
     reset();
-    double sysdate = RoundToSecond(Now());
+    // SYSDATE is one value for the whole statement; the clock is read only when the statement uses it.
+    const bool usesSysdate = std::find(slots_.begin(), slots_.end(), -1) != slots_.end();
+    const double sysdate = usesSysdate ? RoundToSecond(Now()) : 0;
     switch (tr_->kind) {
       case oracle::Translation::Kind::NoOp:
         return;
