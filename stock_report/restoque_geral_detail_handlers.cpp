@@ -26,14 +26,14 @@ struct TF_REstoqueGeral::DetailKeys {
     None,    // no line condition at all
   };
   Line line = Line::Panel;
-  bool contract = false;        // ID_ORDEM_VENDA: that order, or the boxes without one
-  bool chamber = false;         // ID_CAMARA and CODIGO_CAMARA: that chamber, or the boxes outside chambers
-  bool warehouse = false;       // CODIGO_ALMOXARIFADO, over the panel's warehouse
-  bool productionDate = false;  // DATA_PRODUCAO, in place of the panel's production period
-  bool sif = false;             // CODIGO_SIF, which restricts the list at the break by SIF number only
-  bool traceability = false;    // RASTREABILIDADE_ORIGINAL: that code, or the boxes without one
-  bool supplier = false;        // FORNECEDOR, compared outside the segments
-  bool tendalOnly = false;      // the list knows the Tendal class only
+  bool contract = false;          // ID_ORDEM_VENDA: that order, or the boxes without one
+  bool chamber = false;           // ID_CAMARA and CODIGO_CAMARA: that chamber, or the boxes outside chambers
+  bool warehouse = false;         // CODIGO_ALMOXARIFADO, over the panel's warehouse
+  bool productionDate = false;    // DATA_PRODUCAO, in place of the panel's production period
+  bool sif = false;               // CODIGO_SIF, which restricts the list at the break by SIF number only
+  bool traceability = false;      // RASTREABILIDADE_ORIGINAL: that code, or the boxes without one
+  bool supplier = false;          // FORNECEDOR, compared outside the segments
+  bool tendalOnly = false;        // the list knows the Tendal class only
   bool daysWithDefaults = false;  // day fields that hold no number read as 0 and 9999
 };
 
@@ -204,7 +204,9 @@ void TF_REstoqueGeral::Q_LinhaAnaBeforeOpen(Query& DataSet) { openDetail(DataSet
 void TF_REstoqueGeral::Q_LinhaAnaEnderecadasBeforeOpen(Query& DataSet) {
   openDetail(DataSet, Q_Linha, kLinha, true);
 }
-void TF_REstoqueGeral::Q_ContratoAnaBeforeOpen(Query& DataSet) { openDetail(DataSet, Q_Contrato, kContrato, false); }
+void TF_REstoqueGeral::Q_ContratoAnaBeforeOpen(Query& DataSet) {
+  openDetail(DataSet, Q_Contrato, kContrato, false);
+}
 void TF_REstoqueGeral::Q_ContratoAnaEnderecadasBeforeOpen(Query& DataSet) {
   openDetail(DataSet, Q_Contrato, kContrato, true);
 }
@@ -234,7 +236,9 @@ void TF_REstoqueGeral::Q_RastreabilidadeAnaEnderecadasBeforeOpen(Query& DataSet)
   openDetail(DataSet, Q_Rastreabilidade, kRastreabilidade, true);
 }
 void TF_REstoqueGeral::Q_GrupoAnaBeforeOpen(Query& DataSet) { openDetail(DataSet, Q_Grupo, kGrupo, false); }
-void TF_REstoqueGeral::Q_GrupoAnaEnderecadasBeforeOpen(Query& DataSet) { openDetail(DataSet, Q_Grupo, kGrupo, true); }
+void TF_REstoqueGeral::Q_GrupoAnaEnderecadasBeforeOpen(Query& DataSet) {
+  openDetail(DataSet, Q_Grupo, kGrupo, true);
+}
 void TF_REstoqueGeral::Q_TipoConservacaoAnaBeforeOpen(Query& DataSet) {
   openDetail(DataSet, Q_TipoConservacao, kGrupo, false);
 }

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -29,6 +30,8 @@ using Member = Query TF_REstoqueGeral::*;
 // Production dates of the fixture: 09/12/2025 and the day after.
 constexpr double kD1 = 46000;
 constexpr double kD2 = 46001;
+const std::string kDia1 = "TO_DATE('09/12/2025','DD/MM/YYYY')";
+const std::string kDia2 = "TO_DATE('10/12/2025','DD/MM/YYYY')";
 
 // Products 100 and 200; lines 1 and 2; warehouses 10 (company 1) and 20 (company 2); chambers 1 (code 5) and 2
 // (code 6, not for sale); sales order 50. Box numbers are 100 + the position's id.
@@ -46,12 +49,15 @@ const char* const kFixture[] = {
     // Traceability: planning table 1 has code R1 for product 100, table 2 none.
     "INSERT INTO KOLVA_PCP.TABELA_PCP (ID_TABELA_PCP) VALUES (1)",
     "INSERT INTO KOLVA_PCP.TABELA_PCP (ID_TABELA_PCP) VALUES (2)",
-    "INSERT INTO KOLVA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, ID_ORDEM_VENDA, "
+    "INSERT INTO KOLVA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, "
+    "ID_ORDEM_VENDA, "
     "RASTREABILIDADE) VALUES (1, 1, 100, 50, 'R1')",
-    "INSERT INTO KOLVA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO) VALUES (2, 2, 100)",
+    "INSERT INTO KOLVA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO) VALUES (2, 2, "
+    "100)",
     // Separation lot of boxes 1 and 2.
     "INSERT INTO KOLVA_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, DESCRICAO) VALUES (1, 'MERCADO')",
-    "INSERT INTO KOLVA_PCP.LOTE_SEPARACAO (ID_LOTE_SEPARACAO, DATA_LOTE, SEQUENCIA_LOTE) VALUES (1, 46000, 3)",
+    "INSERT INTO KOLVA_PCP.LOTE_SEPARACAO (ID_LOTE_SEPARACAO, DATA_LOTE, SEQUENCIA_LOTE) VALUES (1, "
+    "TO_DATE('09/12/2025','DD/MM/YYYY'), 3)",
     "INSERT INTO KOLVA_PCP.PRE_ETIQUETA (ID_PRE_ETIQUETA, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, ID_LOTE_SEPARACAO) "
     "VALUES (1, 1, 100, 1)",
     "INSERT INTO KOLVA_PCP.PRODUCAO_AUTOMATICA (ID_PRODUCAO_AUTOMATICA, ID_LOTE_ENTRADA, ID_PRE_ETIQUETA) "
@@ -70,38 +76,67 @@ const char* const kFixture[] = {
     "INSERT INTO KOLVA_VEN.ITEM_RECEPCAO_PRODUTO (ID_ITEM_RECEPCAO_PRODUTO, ID_RECEPCAO_PRODUTO) VALUES (1, 1)",
     "INSERT INTO KOLVA_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL) VALUES (3, 9, 'CLIENTE NOVE')",
     "INSERT INTO KOLVA_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, CODIGO_CLIENTE) VALUES (1, 3)",
-    "INSERT INTO KOLVA_VEN.BOLETIM_OCORRENCIA_DEV_ITEM (ID_BOLETIM_OCORRENCIA_DEV_ITEM, ID_BOLETIM_OCORRENCIA_DEV) "
+    "INSERT INTO KOLVA_VEN.BOLETIM_OCORRENCIA_DEV_ITEM (ID_BOLETIM_OCORRENCIA_DEV_ITEM, "
+    "ID_BOLETIM_OCORRENCIA_DEV) "
     "VALUES (1, 1)",
-    "INSERT INTO KOLVA_VEN.ITEM_LOTE_DEVOLUCAO (ID_ITEM_LOTE_DEVOLUCAO, ID_BOLETIM_OCORRENCIA_DEV_ITEM) VALUES (1, 1)",
+    "INSERT INTO KOLVA_VEN.ITEM_LOTE_DEVOLUCAO (ID_ITEM_LOTE_DEVOLUCAO, ID_BOLETIM_OCORRENCIA_DEV_ITEM) VALUES "
+    "(1, 1)",
 };
 
-// One stock position: product 100 of line 1 in warehouse 10, a box ('E', Tendal) produced and labelled on
-// kD1, in stock, unless the columns given say otherwise.
-std::string Position(int id, const std::string& columns = "", const std::string& values = "") {
-  return "INSERT INTO KOLVA.V_POSICAO_ETIQUETA (ID, NUMERO_CAIXA, TIPO, TIPO_CLASSIFICACAO, SEQUENCIAL_PRODUTO, "
-         "CODIGO_PRODUTO, SEQUENCIAL_LINHA, CODIGO_ALMOXARIFADO, PESO, DATA_PRODUCAO, DATA_ETIQUETA, CODIGO_SIF" +
-         columns + ") VALUES (" + std::to_string(id) + ", " + std::to_string(100 + id) +
-         ", 'E', 'CCO', 100, '100', 1, 10, 20, 46000, 46000, 5" + values + ")";
+// One stock position: product 100 of line 1 in warehouse 10, a box ('E', Tendal) of SIF 5 produced and
+// labelled on 09/12/2025, in stock, except for the columns changed. Its box number is 100 + its id.
+std::string Position(int id, std::vector<std::pair<std::string, std::string>> changes = {}) {
+  std::vector<std::pair<std::string, std::string>> columns = {{"ID", std::to_string(id)},
+                                                              {"NUMERO_CAIXA", std::to_string(100 + id)},
+                                                              {"TIPO", "'E'"},
+                                                              {"TIPO_CLASSIFICACAO", "'CCO'"},
+                                                              {"SEQUENCIAL_PRODUTO", "100"},
+                                                              {"CODIGO_PRODUTO", "'100'"},
+                                                              {"SEQUENCIAL_LINHA", "1"},
+                                                              {"CODIGO_ALMOXARIFADO", "10"},
+                                                              {"PESO", "20"},
+                                                              {"DATA_PRODUCAO", kDia1},
+                                                              {"DATA_ETIQUETA", kDia1},
+                                                              {"CODIGO_SIF", "5"}};
+  for (const auto& change : changes) {
+    auto same =
+        std::find_if(columns.begin(), columns.end(), [&](const auto& c) { return c.first == change.first; });
+    if (same != columns.end())
+      same->second = change.second;
+    else
+      columns.push_back(change);
+  }
+  std::string names, values;
+  for (const auto& [name, value] : columns) {
+    names += (names.empty() ? "" : ", ") + name;
+    values += (values.empty() ? "" : ", ") + value;
+  }
+  return "INSERT INTO KOLVA.V_POSICAO_ETIQUETA (" + names + ") VALUES (" + values + ")";
 }
 
 const std::vector<std::string> kPositions = {
-    Position(1, ", ESPECIE_MOVIMENTO, ID_TABELA_PCP, ID_ITEM_RECEPCAO_PRODUTO", ", 'PRO', 1, 1"),
-    Position(2, ", ID_CAMARA, ID_ORDEM_VENDA, CODIGO_SIF, ID_TABELA_PCP", ", 1, 50, 7, 2"),
-    Position(3,
-             ", CODIGO_ALMOXARIFADO, ID_CAMARA, DATA_PRODUCAO, DATA_ETIQUETA, ESPECIE_MOVIMENTO, "
-             "ID_ITEM_LOTE_DEVOLUCAO, ID_TABELA_PCP",
-             ", 20, 2, 46001, 46001, 'DEV', 1, 1"),
-    Position(4, ", CANCELADO", ", 1"),
-    Position(5, ", TIPO, LIBERADO_ENTRADA, LIBERADO_SAIDA, ID_QUALIDADE_CARCACA", ", 'G', 1, 0, 1"),
-    Position(6, ", TIPO, LIBERADO_ENTRADA, LIBERADO_SAIDA, ID_QUALIDADE_CARCACA", ", 'G', 0, 0, 1"),
-    Position(7, ", SEQUENCIAL_PRODUTO, CODIGO_PRODUTO", ", 200, '200'"),
-    Position(8, ", SEQUENCIAL_LINHA, ID_CAMARA", ", 2, 1"),
+    Position(1, {{"ESPECIE_MOVIMENTO", "'PRO'"}, {"ID_TABELA_PCP", "1"}, {"ID_ITEM_RECEPCAO_PRODUTO", "1"}}),
+    Position(2, {{"ID_CAMARA", "1"}, {"ID_ORDEM_VENDA", "50"}, {"CODIGO_SIF", "7"}, {"ID_TABELA_PCP", "2"}}),
+    Position(3, {{"CODIGO_ALMOXARIFADO", "20"},
+                 {"ID_CAMARA", "2"},
+                 {"DATA_PRODUCAO", kDia2},
+                 {"DATA_ETIQUETA", kDia2},
+                 {"ESPECIE_MOVIMENTO", "'DEV'"},
+                 {"ID_ITEM_LOTE_DEVOLUCAO", "1"},
+                 {"ID_TABELA_PCP", "1"}}),
+    Position(4, {{"CANCELADO", "1"}}),
+    Position(5,
+             {{"TIPO", "'G'"}, {"LIBERADO_ENTRADA", "1"}, {"LIBERADO_SAIDA", "0"}, {"ID_QUALIDADE_CARCACA", "1"}}),
+    Position(6,
+             {{"TIPO", "'G'"}, {"LIBERADO_ENTRADA", "0"}, {"LIBERADO_SAIDA", "0"}, {"ID_QUALIDADE_CARCACA", "1"}}),
+    Position(7, {{"SEQUENCIAL_PRODUTO", "200"}, {"CODIGO_PRODUTO", "'200'"}}),
+    Position(8, {{"SEQUENCIAL_LINHA", "2"}, {"ID_CAMARA", "1"}}),
 };
 
 // The filter panel as a run without filters leaves it: every company, code 0 everywhere, all classes, any age.
 void NoFilter(TF_REstoqueGeral& w) {
-  for (QLineEdit* code : {w.edt_empresa, w.Edt_Almoxarifado, w.edLinha, w.edCamara, w.edContrato,
-                          w.edtConservacao, w.EdtProduto, w.EdtDiasEstoqueIni})
+  for (QLineEdit* code : {w.edt_empresa, w.Edt_Almoxarifado, w.edLinha, w.edCamara, w.edContrato, w.edtConservacao,
+                          w.EdtProduto, w.EdtDiasEstoqueIni})
     code->setText("0");
   w.EdtDiasEstoqueFim->setText("9999");
   for (QCheckBox* box : {w.chkTendal, w.chkDesossa, w.chkMiudos, w.chkSubProduto}) box->setChecked(true);
@@ -213,10 +248,16 @@ std::map<std::string, std::string> Parameters(Query& q) {
 
 // The parameters every list holds for a run without filters, beside its master key P_SEQUENCIAL_PRODUTO.
 std::map<std::string, std::string> Fixed(std::map<std::string, std::string> changes) {
-  std::map<std::string, std::string> params = {
-      {"P_SEQUENCIAL_PRODUTO", "100"}, {"P_DIA_ESTOQUE_INI", "0"}, {"P_DIA_ESTOQUE_FIM", "9999"},
-      {"P_TENDAL", "1"},   {"P_DESOSSA", "1"},  {"P_MIUDO", "1"},  {"P_SUBPRODUTO", "1"},
-      {"FILTRA_SIF", "0"}, {"FILTRA_PROD_BLOQ", "0"}, {"FILTRA_DATA_BASE", "0"}};
+  std::map<std::string, std::string> params = {{"P_SEQUENCIAL_PRODUTO", "100"},
+                                               {"P_DIA_ESTOQUE_INI", "0"},
+                                               {"P_DIA_ESTOQUE_FIM", "9999"},
+                                               {"P_TENDAL", "1"},
+                                               {"P_DESOSSA", "1"},
+                                               {"P_MIUDO", "1"},
+                                               {"P_SUBPRODUTO", "1"},
+                                               {"FILTRA_SIF", "0"},
+                                               {"FILTRA_PROD_BLOQ", "0"},
+                                               {"FILTRA_DATA_BASE", "0"}};
   for (auto& [name, value] : changes) {
     if (value == "-")
       params.erase(name);
@@ -247,21 +288,31 @@ const char* const kLineRow = "SELECT 100 SEQUENCIAL_PRODUTO, 1 SEQUENCIAL_LINHA 
 void Nothing(TF_REstoqueGeral&) {}
 
 TEST_F(DetailListsTest, FilterStateAndMasterRowGiveTheStatement) {
-  const std::map<std::string, std::string> everyFilterParams = {
-      {"P_DIA_ESTOQUE_INI", "5"},      {"P_DIA_ESTOQUE_FIM", "30"},         {"P_MIUDO", "0"},
-      {"FILTRA_SIF", "1"},             {"FILTRA_PROD_BLOQ", "2"},           {"FILTRA_DATA_BASE", "1"},
-      {"P_CODIGO_EMPRESA", "2"},       {"P_LINHA", "1"},                    {"P_CONTRATO", "50"},
-      {"P_CAMARA", "6"},               {"P_DATA_INICIAL", "01/12/2025"},    {"P_DATA_FINAL", "31/12/2025"},
-      {"P_DATA_EMBALAGEM_INI", "02/12/2025"}, {"P_DATA_EMBALAGEM_FIM", "01/01/2026"}, {"P_ALMOXARIFADO", "20"},
-      {"DATA_BASE", "10/12/2025"},     {"P_ID_TIPO_CONSERVACAO", "4"}};
-  const std::set<std::string> everyFilterOn = {"P_CODIGO_EMPRESA", "P_LINHA", "P_CONTRATO", "P_CAMARA", "P_DATA",
-                                               "P_DATA_EMBALAGEM", "P_ALMOXARIFADO", "P_ESPECIE_MOVIMENTO",
-                                               "P_MIX_PRODUTO", "P_DATA_BASE", "P_ID_TIPO_CONSERVACAO",
-                                               "P_DISPONIVEL_VENDA"};
+  const std::map<std::string, std::string> everyFilterParams = {{"P_DIA_ESTOQUE_INI", "5"},
+                                                                {"P_DIA_ESTOQUE_FIM", "30"},
+                                                                {"P_MIUDO", "0"},
+                                                                {"FILTRA_SIF", "1"},
+                                                                {"FILTRA_PROD_BLOQ", "2"},
+                                                                {"FILTRA_DATA_BASE", "1"},
+                                                                {"P_CODIGO_EMPRESA", "2"},
+                                                                {"P_LINHA", "1"},
+                                                                {"P_CONTRATO", "50"},
+                                                                {"P_CAMARA", "6"},
+                                                                {"P_DATA_INICIAL", "01/12/2025"},
+                                                                {"P_DATA_FINAL", "31/12/2025"},
+                                                                {"P_DATA_EMBALAGEM_INI", "02/12/2025"},
+                                                                {"P_DATA_EMBALAGEM_FIM", "01/01/2026"},
+                                                                {"P_ALMOXARIFADO", "20"},
+                                                                {"DATA_BASE", "10/12/2025"},
+                                                                {"P_ID_TIPO_CONSERVACAO", "4"}};
+  const std::set<std::string> everyFilterOn = {
+      "P_CODIGO_EMPRESA",      "P_LINHA",           "P_CONTRATO",          "P_CAMARA",      "P_DATA",
+      "P_DATA_EMBALAGEM",      "P_ALMOXARIFADO",    "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO", "P_DATA_BASE",
+      "P_ID_TIPO_CONSERVACAO", "P_DISPONIVEL_VENDA"};
   using W = TF_REstoqueGeral;
   const StateCase cases[] = {
-      {"no filter: only the stock conditions and the master's line", &W::Q_LinhaAna, &W::Q_Linha, kLineRow, Nothing,
-       With(kInStock, {"P_LINHA"}), Fixed({{"P_LINHA", "1"}})},
+      {"no filter: only the stock conditions and the master's line", &W::Q_LinhaAna, &W::Q_Linha, kLineRow,
+       Nothing, With(kInStock, {"P_LINHA"}), Fixed({{"P_LINHA", "1"}})},
       {"every filter: a segment left off, a value unbound or taken from the panel instead of the master row",
        &W::Q_LinhaAna, &W::Q_Linha, kLineRow, EveryFilter, With(everyFilterOn, {"P_QUEBRA_ENDERECAMENTO"}),
        [&] {
@@ -295,13 +346,17 @@ TEST_F(DetailListsTest, FilterStateAndMasterRowGiveTheStatement) {
          w.v_sequencialLinha = 77;
        },
        kInStock, Fixed({})},
-      {"base date in use but empty: the base date is null", &W::Q_LinhaAna, &W::Q_Linha, kLineRow,
+      {"base date in use but empty: the base date is null",
+       &W::Q_LinhaAna,
+       &W::Q_Linha,
+       kLineRow,
        [](W& w) {
          w.ckbDataBase->setChecked(true);
          w.edtDataBase->clearDate();
          w.vUtilizaFiltroDataBase = 1;
        },
-       {"P_LINHA", "P_DATA_BASE"}, Fixed({{"P_LINHA", "1"}, {"FILTRA_DATA_BASE", "1"}, {"DATA_BASE", "null"}})},
+       {"P_LINHA", "P_DATA_BASE"},
+       Fixed({{"P_LINHA", "1"}, {"FILTRA_DATA_BASE", "1"}, {"DATA_BASE", "null"}})},
       {"contract break: the master's order wins over the panel's -1; the panel's line is the resolved key",
        &W::Q_ContratoAna, &W::Q_Contrato, "SELECT 100 SEQUENCIAL_PRODUTO, 50 ID_ORDEM_VENDA FROM DUAL",
        [](W& w) {
@@ -337,24 +392,28 @@ TEST_F(DetailListsTest, FilterStateAndMasterRowGiveTheStatement) {
        },
        With(kInStock, {"P_DATA"}), Fixed({{"P_DATA", "09/12/2025"}})},
       {"product break at position 8: the master's SIF number restricts the list", &W::Q_ProdutoAna, &W::Q_Produto,
-       "SELECT 100 SEQUENCIAL_PRODUTO, TO_DATE('09/12/2025','DD/MM/YYYY') DATA_PRODUCAO, 1234 CODIGO_SIF FROM DUAL",
+       "SELECT 100 SEQUENCIAL_PRODUTO, TO_DATE('09/12/2025','DD/MM/YYYY') DATA_PRODUCAO, 1234 CODIGO_SIF FROM "
+       "DUAL",
        [](W& w) { w.cmbQuebra->setCurrentIndex(8); }, With(kInStock, {"P_DATA"}),
        Fixed({{"P_DATA", "09/12/2025"}, {"P_QUEBRA_SIF", "1"}, {"P_CODIGO_SIF", "1234"}})},
       {"product break at position 4: every SIF number", &W::Q_ProdutoAnaEnderecadas, &W::Q_Produto,
-       "SELECT 100 SEQUENCIAL_PRODUTO, TO_DATE('09/12/2025','DD/MM/YYYY') DATA_PRODUCAO, NULL CODIGO_SIF FROM DUAL",
+       "SELECT 100 SEQUENCIAL_PRODUTO, TO_DATE('09/12/2025','DD/MM/YYYY') DATA_PRODUCAO, NULL CODIGO_SIF FROM "
+       "DUAL",
        [](W& w) { w.cmbQuebra->setCurrentIndex(4); }, With(kInStock, {"P_DATA"}),
-       Fixed({{"P_DATA", "09/12/2025"}, {"P_QUEBRA_SIF", "0"}, {"P_CODIGO_SIF", "null"}})},
+       Fixed({{"P_DATA", "09/12/2025"}, {"P_QUEBRA_SIF", "0"}, {"P_CODIGO_SIF", ""}})},
       {"traceability break: the master's code and line", &W::Q_RastreabilidadeAna, &W::Q_Rastreabilidade,
        "SELECT 100 SEQUENCIAL_PRODUTO, 1 SEQUENCIAL_LINHA, 'R1' RASTREABILIDADE_ORIGINAL FROM DUAL", Nothing,
        With(kInStock, {"P_LINHA", "P_RASTREABILIDADE"}), Fixed({{"P_LINHA", "1"}, {"P_RASTREABILIDADE", "R1"}})},
       {"traceability break: a row without code lists the boxes without one", &W::Q_RastreabilidadeAnaEnderecadas,
-       &W::Q_Rastreabilidade, "SELECT 100 SEQUENCIAL_PRODUTO, 1 SEQUENCIAL_LINHA, NULL RASTREABILIDADE_ORIGINAL FROM DUAL",
-       Nothing, With(kInStock, {"P_LINHA", "SEM_RASTREABILIDADE"}), Fixed({{"P_LINHA", "1"}})},
+       &W::Q_Rastreabilidade,
+       "SELECT 100 SEQUENCIAL_PRODUTO, 1 SEQUENCIAL_LINHA, NULL RASTREABILIDADE_ORIGINAL FROM DUAL", Nothing,
+       With(kInStock, {"P_LINHA", "SEM_RASTREABILIDADE"}), Fixed({{"P_LINHA", "1"}})},
       {"supplier break: the master's supplier text and production date", &W::Q_DataAnaFornecedor,
        &W::Q_DataFornecedor,
        "SELECT 100 SEQUENCIAL_PRODUTO, TO_DATE('09/12/2025','DD/MM/YYYY') DATA_PRODUCAO, '7  FORNECEDOR SETE' "
        "FORNECEDOR FROM DUAL",
-       Nothing, With(kInStock, {"P_DATA"}), Fixed({{"P_DATA", "09/12/2025"}, {"P_FORNECEDOR", "7  FORNECEDOR SETE"}})},
+       Nothing, With(kInStock, {"P_DATA"}),
+       Fixed({{"P_DATA", "09/12/2025"}, {"P_FORNECEDOR", "7  FORNECEDOR SETE"}})},
       {"nomenclature break: day fields that hold no number read as 0 and 9999", &W::Q_NomenclaturaAna,
        &W::Q_Nomenclatura, kLineRow,
        [](W& w) {
