@@ -26,14 +26,16 @@ struct TF_REstoqueGeral::DetailKeys {
     None,    // no line condition at all
   };
   Line line = Line::Panel;
-  bool contract = false;          // ID_ORDEM_VENDA: that order, or the boxes without one
-  bool chamber = false;           // ID_CAMARA and CODIGO_CAMARA: that chamber, or the boxes outside chambers
-  bool warehouse = false;         // CODIGO_ALMOXARIFADO, over the panel's warehouse
-  bool productionDate = false;    // DATA_PRODUCAO, in place of the panel's production period
-  bool sif = false;               // CODIGO_SIF, which restricts the list at the break by SIF number only
-  bool traceability = false;      // RASTREABILIDADE_ORIGINAL: that code, or the boxes without one
-  bool supplier = false;          // FORNECEDOR, compared outside the segments
-  bool tendalOnly = false;        // the list knows the Tendal class only
+  bool contract = false;        // ID_ORDEM_VENDA: that order, or the boxes without one
+  bool chamber = false;         // ID_CAMARA and CODIGO_CAMARA: that chamber, or the boxes outside chambers
+  bool warehouse = false;       // CODIGO_ALMOXARIFADO, over the panel's warehouse
+  bool productionDate = false;  // DATA_PRODUCAO, in place of the panel's production period
+  bool sif = false;             // CODIGO_SIF, which restricts the list at the break by SIF number only
+  bool traceability = false;    // RASTREABILIDADE_ORIGINAL: that code, or the boxes without one
+  bool supplier = false;        // FORNECEDOR, compared outside the segments
+  // The slaughter classification lists know the Tendal class only and, like their master, take no base-date
+  // flag: a 'G' row needs its release flags whether or not the base date is in use.
+  bool slaughterClassification = false;
   bool daysWithDefaults = false;  // day fields that hold no number read as 0 and 9999
 };
 
@@ -48,7 +50,7 @@ constexpr Keys kData{.productionDate = true};
 constexpr Keys kProduto{.productionDate = true, .sif = true};
 constexpr Keys kRastreabilidade{.line = Keys::Line::Master, .traceability = true};
 constexpr Keys kGrupo{};
-constexpr Keys kLinhaAbate{.line = Keys::Line::Master, .tendalOnly = true};
+constexpr Keys kLinhaAbate{.line = Keys::Line::Master, .slaughterClassification = true};
 constexpr Keys kNomenclatura{.line = Keys::Line::Master, .daysWithDefaults = true};
 constexpr Keys kAlmoxarifado{.line = Keys::Line::None, .warehouse = true};
 constexpr Keys kFornecedor{.productionDate = true, .supplier = true};
@@ -88,13 +90,13 @@ void TF_REstoqueGeral::openDetail(Query& q, Query& master, const DetailKeys& key
     q.paramByName("P_DIA_ESTOQUE_FIM").setAsFloat(EditFloat(EdtDiasEstoqueFim));
   }
   q.paramByName("P_TENDAL").setAsFloat(chkTendal->isChecked() ? 1 : 0);
-  if (!keys.tendalOnly) {
+  if (!keys.slaughterClassification) {
     q.paramByName("P_DESOSSA").setAsFloat(chkDesossa->isChecked() ? 1 : 0);
     q.paramByName("P_MIUDO").setAsFloat(chkMiudos->isChecked() ? 1 : 0);
     q.paramByName("P_SUBPRODUTO").setAsFloat(chkSubProduto->isChecked() ? 1 : 0);
+    q.paramByName("FILTRA_DATA_BASE").setAsFloat(vUtilizaFiltroDataBase);
   }
   q.paramByName("FILTRA_SIF").setAsFloat(vUtilizaFiltroSIF);
-  q.paramByName("FILTRA_DATA_BASE").setAsFloat(vUtilizaFiltroDataBase);
   q.paramByName("FILTRA_PROD_BLOQ").setAsFloat(grpbxProducaoBloqueada->itemIndex());
   if (keys.sif) {
     q.paramByName("P_QUEBRA_SIF").setAsFloat(cmbQuebra->currentIndex() == kQuebraProdutoSif ? 1 : 0);

@@ -421,9 +421,13 @@ TEST_F(DetailListsTest, FilterStateAndMasterRowGiveTheStatement) {
          w.EdtDiasEstoqueFim->setText("x");
        },
        With(kInStock, {"P_LINHA"}), Fixed({{"P_LINHA", "1"}})},
-      {"slaughter classification: Tendal is the only class of the list", &W::qryLinhaAbateAnaliticoEnd,
-       &W::qryLinhaAbate, kLineRow, Nothing, With(kInStock, {"P_LINHA"}),
-       Fixed({{"P_LINHA", "1"}, {"P_DESOSSA", "-"}, {"P_MIUDO", "-"}, {"P_SUBPRODUTO", "-"}})},
+      {"slaughter classification: Tendal is the only class and, as for the master, no base-date flag",
+       &W::qryLinhaAbateAnaliticoEnd, &W::qryLinhaAbate, kLineRow, Nothing, With(kInStock, {"P_LINHA"}),
+       Fixed({{"P_LINHA", "1"},
+              {"P_DESOSSA", "-"},
+              {"P_MIUDO", "-"},
+              {"P_SUBPRODUTO", "-"},
+              {"FILTRA_DATA_BASE", "null"}})},
       {"family and group: no key but the product; the panel's line, contract and period", &W::Q_GrupoAna,
        &W::Q_Grupo, "SELECT 100 SEQUENCIAL_PRODUTO FROM DUAL",
        [](W& w) {
@@ -454,6 +458,67 @@ TEST_F(DetailListsTest, FilterStateAndMasterRowGiveTheStatement) {
     EXPECT_EQ(SegmentsOn(list), c.on) << c.fault;
     EXPECT_EQ(Parameters(list), c.params) << c.fault;
   }
+}
+
+// Two openings in a row, for different master rows and filters: the second statement is the one a fresh window
+// gives for the second state alone.
+TEST_F(DetailListsTest, ASecondOpeningDependsOnlyOnItsOwnRowAndFilters) {
+  auto second = [](TF_REstoqueGeral& w) {
+    NoFilter(w);
+    w.edCamara->setText("-1");
+    w.chkAgruparEnderecadas->setChecked(true);
+    PositionMaster(w.Q_Contrato, "SELECT 100 SEQUENCIAL_PRODUTO, NULL ID_ORDEM_VENDA FROM DUAL");
+  };
+  TF_REstoqueGeral& w = *window_;
+  EveryFilter(w);
+  PositionMaster(w.Q_Contrato, "SELECT 100 SEQUENCIAL_PRODUTO, 50 ID_ORDEM_VENDA FROM DUAL");
+  Reopen(w.Q_ContratoAna);
+  ASSERT_TRUE(SegmentsOn(w.Q_ContratoAna).count("P_DATA_BASE"));
+  second(w);
+  Reopen(w.Q_ContratoAna);
+
+  TF_REstoqueGeral fresh;
+  second(fresh);
+  Reopen(fresh.Q_ContratoAna);
+  EXPECT_EQ(w.Q_ContratoAna.sql().text(), fresh.Q_ContratoAna.sql().text());
+  EXPECT_EQ(Parameters(w.Q_ContratoAna), Parameters(fresh.Q_ContratoAna));
+  EXPECT_EQ(SegmentsOn(w.Q_ContratoAna),
+            With(kInStock, {"SEM_CONTRATO", "P_SEM_CAMARA", "P_QUEBRA_ENDERECAMENTO"}));
+}
+
+// A code or day field that is not a whole number abandons the open with the runtime's conversion error; the
+// nomenclature lists read their day fields with defaults instead.
+TEST_F(DetailListsTest, AFieldThatIsNoNumberAbandonsTheOpen) {
+  TF_REstoqueGeral& w = *window_;
+  const struct {
+    QLineEdit* field;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {w.edCamara, "5a", "'5a' não é um valor inteiro válido"},
+      {w.edt_empresa, "1.5", "'1.5' não é um valor inteiro válido"},
+      {w.EdtDiasEstoqueFim, "", "'' não é um valor de ponto flutuante válido"},
+  };
+  PositionMaster(w.Q_Linha, kLineRow);
+  PositionMaster(w.Q_Nomenclatura, kLineRow);
+  for (const auto& c : cases) {
+    NoFilter(w);
+    c.field->setText(c.text);
+    w.Q_LinhaAna.close();
+    try {
+      w.Q_LinhaAna.open();
+      ADD_FAILURE() << c.text << ": opened";
+    } catch (const est03::ConversionError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+    EXPECT_FALSE(w.Q_LinhaAna.active()) << c.text;
+  }
+  NoFilter(w);
+  w.EdtDiasEstoqueIni->setText("abc");
+  w.EdtDiasEstoqueFim->setText("");
+  EXPECT_NO_THROW(Reopen(w.Q_NomenclaturaAna));
+  EXPECT_EQ(w.Q_NomenclaturaAna.paramByName("P_DIA_ESTOQUE_INI").value().toDouble(), 0);
+  EXPECT_EQ(w.Q_NomenclaturaAna.paramByName("P_DIA_ESTOQUE_FIM").value().toDouble(), 9999);
 }
 
 }  // namespace
