@@ -521,4 +521,290 @@ TEST_F(DetailListsTest, AFieldThatIsNoNumberAbandonsTheOpen) {
   EXPECT_EQ(w.Q_NomenclaturaAna.paramByName("P_DIA_ESTOQUE_FIM").value().toDouble(), 9999);
 }
 
+// The box numbers a list holds, in its order.
+std::vector<int> Boxes(Query& list) {
+  std::vector<int> boxes;
+  for (list.first(); !list.eof(); list.next()) boxes.push_back(list.fieldByName("NUMERO_CAIXA").asInteger());
+  return boxes;
+}
+
+std::vector<int> Sorted(std::vector<int> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+struct ListCase {
+  const char* fault;
+  Member list;
+  Member master;
+  const char* masterRow;
+  std::function<void(TF_REstoqueGeral&)> filters;
+  std::vector<int> boxes;  // sorted
+};
+
+void Agrupar(TF_REstoqueGeral& w) { w.chkAgruparEnderecadas->setChecked(true); }
+
+// Every list of every break on the fixture: which boxes a master row finds.
+TEST_F(DetailListsTest, EachListFindsTheBoxesOfItsMasterRow) {
+  using W = TF_REstoqueGeral;
+  const char* const line1 = kLineRow;
+  const char* const d1 =
+      "SELECT 100 SEQUENCIAL_PRODUTO, TO_DATE('09/12/2025','DD/MM/YYYY') DATA_PRODUCAO FROM DUAL";
+  const char* const d2 =
+      "SELECT 100 SEQUENCIAL_PRODUTO, TO_DATE('10/12/2025','DD/MM/YYYY') DATA_PRODUCAO FROM DUAL";
+  const ListCase cases[] = {
+      {"line: boxes in stock of the product and line, released 'G' rows too",
+       &W::Q_LinhaAna,
+       &W::Q_Linha,
+       line1,
+       Nothing,
+       {101, 102, 103, 105}},
+      {"line, grouped: the boxes outside chambers", &W::Q_LinhaAna, &W::Q_Linha, line1, Agrupar, {101, 105}},
+      {"line, grouped: the boxes in chambers", &W::Q_LinhaAnaEnderecadas, &W::Q_Linha, line1, Agrupar, {102, 103}},
+      {"line: the company's warehouses only",
+       &W::Q_LinhaAna,
+       &W::Q_Linha,
+       line1,
+       [](W& w) { w.edt_empresa->setText("2"); },
+       {103}},
+      {"line: chamber -1 lists the boxes outside chambers",
+       &W::Q_LinhaAna,
+       &W::Q_Linha,
+       line1,
+       [](W& w) { w.edCamara->setText("-1"); },
+       {101, 105}},
+      {"line: a chamber not for sale drops its boxes",
+       &W::Q_LinhaAna,
+       &W::Q_Linha,
+       line1,
+       [](W& w) { w.chkListarSomenteCaixasDisponivel->setChecked(true); },
+       {101, 102, 105}},
+      {"line: at a base date cancelled boxes and unreleased 'G' rows were in stock",
+       &W::Q_LinhaAna,
+       &W::Q_Linha,
+       line1,
+       [](W& w) {
+         w.ckbDataBase->setChecked(true);
+         w.edtDataBase->setDate(kD2);
+         w.vUtilizaFiltroDataBase = 1;
+       },
+       {101, 102, 103, 104, 105, 106}},
+      {"contract: the order of the master row",
+       &W::Q_ContratoAna,
+       &W::Q_Contrato,
+       "SELECT 100 SEQUENCIAL_PRODUTO, 50 ID_ORDEM_VENDA FROM DUAL",
+       Nothing,
+       {102}},
+      {"contract: the row without order, any line",
+       &W::Q_ContratoAna,
+       &W::Q_Contrato,
+       "SELECT 100 SEQUENCIAL_PRODUTO, NULL ID_ORDEM_VENDA FROM DUAL",
+       Nothing,
+       {101, 103, 105, 108}},
+      {"contract, in chambers: the row without order",
+       &W::Q_ContratoAnaEnderecadas,
+       &W::Q_Contrato,
+       "SELECT 100 SEQUENCIAL_PRODUTO, NULL ID_ORDEM_VENDA FROM DUAL",
+       Nothing,
+       {103, 108}},
+      {"chamber: the chamber of the row, by its code",
+       &W::Q_CamaraAna,
+       &W::Q_Camara,
+       "SELECT 100 SEQUENCIAL_PRODUTO, 1 ID_CAMARA, 5 CODIGO_CAMARA FROM DUAL",
+       Nothing,
+       {102, 108}},
+      {"chamber: the row without chamber",
+       &W::Q_CamaraAna,
+       &W::Q_Camara,
+       "SELECT 100 SEQUENCIAL_PRODUTO, NULL ID_CAMARA, NULL CODIGO_CAMARA FROM DUAL",
+       Nothing,
+       {101, 105}},
+      {"production date: that day's boxes", &W::Q_DataAna, &W::Q_Data, d1, Nothing, {101, 102, 105, 108}},
+      {"production date, in chambers: the other day", &W::Q_DataAnaEnderecadas, &W::Q_Data, d2, Nothing, {103}},
+      {"packing date: every packing date of the production date",
+       &W::Q_DataEmbalagemAna,
+       &W::Q_DataEmbalagem,
+       d1,
+       Nothing,
+       {101, 102, 105, 108}},
+      {"packing date, in chambers",
+       &W::Q_DataEmbalagemAnaEnderecadas,
+       &W::Q_DataEmbalagem,
+       d1,
+       Nothing,
+       {102, 108}},
+      {"product at position 8: the row's SIF number",
+       &W::Q_ProdutoAna,
+       &W::Q_Produto,
+       "SELECT 100 SEQUENCIAL_PRODUTO, TO_DATE('09/12/2025','DD/MM/YYYY') DATA_PRODUCAO, 5 CODIGO_SIF FROM DUAL",
+       [](W& w) { w.cmbQuebra->setCurrentIndex(8); },
+       {101, 105, 108}},
+      {"product at position 4: every SIF number",
+       &W::Q_ProdutoAna,
+       &W::Q_Produto,
+       "SELECT 100 SEQUENCIAL_PRODUTO, TO_DATE('09/12/2025','DD/MM/YYYY') DATA_PRODUCAO, NULL CODIGO_SIF FROM "
+       "DUAL",
+       [](W& w) { w.cmbQuebra->setCurrentIndex(4); },
+       {101, 102, 105, 108}},
+      {"product at position 8, in chambers",
+       &W::Q_ProdutoAnaEnderecadas,
+       &W::Q_Produto,
+       "SELECT 100 SEQUENCIAL_PRODUTO, TO_DATE('09/12/2025','DD/MM/YYYY') DATA_PRODUCAO, 7 CODIGO_SIF FROM DUAL",
+       [](W& w) { w.cmbQuebra->setCurrentIndex(8); },
+       {102}},
+      {"separation lot: the boxes with the whole pre-label chain",
+       &W::Q_LoteSeparacaoAna,
+       &W::Q_LoteSeparacao,
+       "SELECT 100 SEQUENCIAL_PRODUTO, TO_DATE('09/12/2025','DD/MM/YYYY') DATA_PRODUCAO, NULL CODIGO_SIF FROM "
+       "DUAL",
+       Nothing,
+       {101, 102}},
+      {"separation lot, in chambers",
+       &W::Q_LoteSeparacaoAnaEnderecadas,
+       &W::Q_LoteSeparacao,
+       "SELECT 100 SEQUENCIAL_PRODUTO, TO_DATE('09/12/2025','DD/MM/YYYY') DATA_PRODUCAO, NULL CODIGO_SIF FROM "
+       "DUAL",
+       Nothing,
+       {102}},
+      {"traceability: the row's code",
+       &W::Q_RastreabilidadeAna,
+       &W::Q_Rastreabilidade,
+       "SELECT 100 SEQUENCIAL_PRODUTO, 1 SEQUENCIAL_LINHA, 'R1' RASTREABILIDADE_ORIGINAL FROM DUAL",
+       Nothing,
+       {101, 103}},
+      {"traceability: a planning item without code",
+       &W::Q_RastreabilidadeAna,
+       &W::Q_Rastreabilidade,
+       "SELECT 100 SEQUENCIAL_PRODUTO, 1 SEQUENCIAL_LINHA, NULL RASTREABILIDADE_ORIGINAL FROM DUAL",
+       Nothing,
+       {102}},
+      {"traceability, in chambers",
+       &W::Q_RastreabilidadeAnaEnderecadas,
+       &W::Q_Rastreabilidade,
+       "SELECT 100 SEQUENCIAL_PRODUTO, 1 SEQUENCIAL_LINHA, 'R1' RASTREABILIDADE_ORIGINAL FROM DUAL",
+       Nothing,
+       {103}},
+      {"family and group: the product in every line",
+       &W::Q_GrupoAna,
+       &W::Q_Grupo,
+       "SELECT 100 SEQUENCIAL_PRODUTO FROM DUAL",
+       Nothing,
+       {101, 102, 103, 105, 108}},
+      {"family and group, in chambers (a list without box id)",
+       &W::Q_GrupoAnaEnderecadas,
+       &W::Q_Grupo,
+       "SELECT 100 SEQUENCIAL_PRODUTO FROM DUAL",
+       Nothing,
+       {102, 103, 108}},
+      {"conservation type",
+       &W::Q_TipoConservacaoAna,
+       &W::Q_TipoConservacao,
+       "SELECT 100 SEQUENCIAL_PRODUTO FROM DUAL",
+       Agrupar,
+       {101, 105}},
+      {"conservation type, in chambers",
+       &W::Q_TipoConservacaoAnaEnderecadas,
+       &W::Q_TipoConservacao,
+       "SELECT 100 SEQUENCIAL_PRODUTO FROM DUAL",
+       Nothing,
+       {102, 103, 108}},
+      {"slaughter classification: both sides of a weighed carcass and the released 'G' row",
+       &W::qryLinhaAbateAnalitico,
+       &W::qryLinhaAbate,
+       line1,
+       Nothing,
+       {101, 102, 105}},
+      {"slaughter classification at a base date: a 'G' row still needs its release",
+       &W::qryLinhaAbateAnalitico,
+       &W::qryLinhaAbate,
+       line1,
+       [](W& w) {
+         w.ckbDataBase->setChecked(true);
+         w.edtDataBase->setDate(kD2);
+         w.vUtilizaFiltroDataBase = 1;
+       },
+       {101, 102, 105}},
+      {"slaughter classification, in chambers",
+       &W::qryLinhaAbateAnaliticoEnd,
+       &W::qryLinhaAbate,
+       line1,
+       Nothing,
+       {102}},
+      {"nomenclature: product and line",
+       &W::Q_NomenclaturaAna,
+       &W::Q_Nomenclatura,
+       line1,
+       Nothing,
+       {101, 102, 103, 105}},
+      {"nomenclature, in chambers",
+       &W::Q_NomenclaturaAnaEnderecada,
+       &W::Q_Nomenclatura,
+       line1,
+       Nothing,
+       {102, 103}},
+      {"warehouse: the row's warehouse over the panel's",
+       &W::Q_AlmoxarifadoAna,
+       &W::Q_Almoxarifado,
+       "SELECT 100 SEQUENCIAL_PRODUTO, 20 CODIGO_ALMOXARIFADO FROM DUAL",
+       [](W& w) { w.Edt_Almoxarifado->setText("10"); },
+       {103}},
+      {"warehouse, in chambers: every line",
+       &W::Q_AlmoxarifadoAnaEnderecadas,
+       &W::Q_Almoxarifado,
+       "SELECT 100 SEQUENCIAL_PRODUTO, 10 CODIGO_ALMOXARIFADO FROM DUAL",
+       Nothing,
+       {102, 108}},
+      {"supplier: the reception's supplier",
+       &W::Q_DataAnaFornecedor,
+       &W::Q_DataFornecedor,
+       "SELECT 100 SEQUENCIAL_PRODUTO, TO_DATE('09/12/2025','DD/MM/YYYY') DATA_PRODUCAO, '7  FORNECEDOR SETE' "
+       "FORNECEDOR FROM DUAL",
+       Nothing,
+       {101}},
+      {"supplier: a null supplier matches the boxes without one",
+       &W::Q_DataAnaFornecedor,
+       &W::Q_DataFornecedor,
+       "SELECT 100 SEQUENCIAL_PRODUTO, TO_DATE('09/12/2025','DD/MM/YYYY') DATA_PRODUCAO, NULL FORNECEDOR FROM "
+       "DUAL",
+       Nothing,
+       {102, 105, 108}},
+      {"supplier, in chambers: the customer of a returned box",
+       &W::Q_DataAnaEnderecadasFornecedor,
+       &W::Q_DataFornecedor,
+       "SELECT 100 SEQUENCIAL_PRODUTO, TO_DATE('10/12/2025','DD/MM/YYYY') DATA_PRODUCAO, '9  CLIENTE NOVE' "
+       "FORNECEDOR FROM DUAL",
+       Nothing,
+       {103}},
+  };
+  std::set<std::string> lists;
+  for (const ListCase& c : cases) {
+    lists.insert(((*window_).*c.list).name);
+    NoFilter(*window_);
+    c.filters(*window_);
+    PositionMaster((*window_).*c.master, c.masterRow);
+    Query& list = (*window_).*c.list;
+    try {
+      Reopen(list);
+      EXPECT_EQ(Sorted(Boxes(list)), c.boxes) << c.fault;
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << c.fault << ": " << e.what();
+    }
+  }
+  EXPECT_EQ(lists.size(), 27u) << "every detail and addressed detail template";
+}
+
+// The lists ordered by production date give the older boxes first; the slaughter classification lists name
+// each box's classification.
+TEST_F(DetailListsTest, ListsKeepTheirOrderAndColumns) {
+  TF_REstoqueGeral& w = *window_;
+  PositionMaster(w.Q_Linha, kLineRow);
+  Reopen(w.Q_LinhaAnaEnderecadas);
+  EXPECT_EQ(Boxes(w.Q_LinhaAnaEnderecadas), (std::vector<int>{102, 103}));
+  PositionMaster(w.qryLinhaAbate, kLineRow);
+  Reopen(w.qryLinhaAbateAnaliticoEnd);
+  ASSERT_EQ(Boxes(w.qryLinhaAbateAnaliticoEnd), std::vector<int>{102});
+  EXPECT_EQ(w.qryLinhaAbateAnaliticoEnd.fieldByName("DESCRICAO_LINHA").asString(), "PRIMEIRA");
+  EXPECT_EQ(w.qryLinhaAbateAnaliticoEnd.fieldByName("PESO").asFloat(), 20);
+}
+
 }  // namespace
