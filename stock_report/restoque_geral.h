@@ -297,6 +297,8 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   void createTemplates();
   // Switches off, in one call, every tag of the query's template and the slaughter-lot tag.
   void switchAllSegmentsOff(est03::db::Query& q);
+  // Switches the segments of one tag on (one call per tag).
+  static void switchSegmentOn(est03::db::Query& q, const char* tag);
   // The synthetic handler: every filter segment by its rule and the ordering (the expiry-date orderings replace
   // the plain ones when withExpiryOrder is true).
   void switchSyntheticSegments(est03::db::Query& q, bool withExpiryOrder);
