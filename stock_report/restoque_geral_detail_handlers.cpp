@@ -43,7 +43,6 @@ namespace {
 using Keys = TF_REstoqueGeral::DetailKeys;
 
 // The keys of each break's lists.
-
 constexpr Keys kLine{.line = Keys::Line::Master};
 constexpr Keys kContract{.contract = true};
 constexpr Keys kChamber{.chamber = true};
