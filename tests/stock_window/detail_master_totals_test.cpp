@@ -1,8 +1,8 @@
 // The box lists of every break against the counts of their synthetic report, both opened through their
-// before-open handlers on a demo plant: under each master row printed with "Agrupar Etiquetas Endereçadas", the
-// list holds as many boxes as the row counts outside chambers and the addressed list as many as it counts inside.
-// Master rows that share one list (a list keyed by product and day under rows split by expiry date, lot or
-// classification) add up to it.
+// before-open handlers on a demo plant, without filters and for one company at a base date: under each master row
+// printed with "Agrupar Etiquetas Endereçadas", the list holds as many boxes as the row counts outside chambers
+// and the addressed list as many as it counts inside. Master rows that share one list (a list keyed by product and
+// day under rows split by expiry date, lot or classification) add up to it.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
