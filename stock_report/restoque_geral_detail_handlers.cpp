@@ -32,8 +32,9 @@ struct TF_REstoqueGeral::DetailKeys {
   bool sif = false;             // CODIGO_SIF, which restricts the list at the break by SIF number only
   bool traceability = false;    // RASTREABILIDADE_ORIGINAL: that code, or the boxes without one
   bool supplier = false;        // FORNECEDOR, compared outside the segments
-  // The slaughter classification lists know the Tendal class only and, like their master, take no base-date
-  // flag: a 'G' row needs its release flags whether or not the base date is in use.
+  // The slaughter classification lists know the Tendal class only and take the base-date flag their master was
+  // opened with (the run driver sets none for that break: its 'G' rows then need their release flags even at a
+  // base date), so that a list never shows a row its master did not count.
   bool slaughterClassification = false;
   bool daysWithDefaults = false;  // day fields that hold no number read as 0 and 9999
 };
@@ -88,7 +89,10 @@ void TF_REstoqueGeral::openDetail(Query& q, Query& master, const DetailKeys& key
     q.paramByName("P_DIA_ESTOQUE_FIM").setAsFloat(EditFloat(EdtDiasEstoqueFim));
   }
   q.paramByName("P_TENDAL").setAsFloat(chkTendal->isChecked() ? 1 : 0);
-  if (!keys.slaughterClassification) {
+  if (keys.slaughterClassification) {
+    const est03::db::Param* flag = master.findParam("FILTRA_DATA_BASE");
+    q.paramByName("FILTRA_DATA_BASE").setValue(flag ? flag->value() : est03::Variant::Null());
+  } else {
     q.paramByName("P_DESOSSA").setAsFloat(chkDesossa->isChecked() ? 1 : 0);
     q.paramByName("P_MIUDO").setAsFloat(chkMiudos->isChecked() ? 1 : 0);
     q.paramByName("P_SUBPRODUTO").setAsFloat(chkSubProduto->isChecked() ? 1 : 0);
