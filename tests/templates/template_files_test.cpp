@@ -243,7 +243,8 @@ class GRows : public testing::Test {
          " WHERE TIPO = 'G'");
   }
 
-  // The boxes a template counts with no segment on, Tendal only, today's stock only.
+  // The boxes a template counts with no segment on, Tendal only, today's stock only. A box list (an addressed
+  // list keeps the form of its list) is opened for the product every 'G' row was given, and its rows are counted.
   static double Boxes(const std::string& name, int filtraDataBase) {
     est03::db::Query q;
     est03::templates::LoadTemplate(q, name);
@@ -252,10 +253,19 @@ class GRows : public testing::Test {
     for (const char* n : {"P_DESOSSA", "P_MIUDO", "P_SUBPRODUTO", "P_DIA_ESTOQUE_FIM"})
       if (est03::db::Param* p = q.findParam(n)) p->setAsFloat(0);
     if (est03::db::Param* p = q.findParam("FILTRA_DATA_BASE")) p->setAsFloat(filtraDataBase);
+    if (est03::db::Param* p = q.findParam("P_SEQUENCIAL_PRODUTO")) p->setAsFloat(GProduct());
     q.open();
+    const bool list = q.findField("CAIXAS") == nullptr;
     double boxes = 0;
-    for (; !q.eof(); q.next()) boxes += q.fieldByName("CAIXAS").asFloat();
+    for (; !q.eof(); q.next()) boxes += list ? 1 : q.fieldByName("CAIXAS").asFloat();
     return boxes;
+  }
+
+  static double GProduct() {
+    est03::db::Query q;
+    q.sql().setText("SELECT MAX(SEQUENCIAL_PRODUTO) P FROM KOLVA.V_POSICAO_ETIQUETA WHERE TIPO = 'G'");
+    q.open();
+    return q.fieldByName("P").asFloat();
   }
 
   static est03::db::Database* database_;
@@ -268,12 +278,34 @@ TEST_F(GRows, EachTemplateKeepsItsDaysInStockFormAndItsReleaseRule) {
     const char* name;
     bool windowForm;          // the 'G' branch admits only a row stamped at midnight on the most recent day
     bool exitAlwaysRequired;  // the 'G' branch drops rows with a released exit even at a base date
-  } templates[] = {
-      {"Q_Linha", true, false},           {"Q_Contrato", false, false},     {"Q_Data", true, false},
-      {"Q_DataEmbalagem", true, false},   {"Q_Produto", true, false},       {"Q_Camara", false, false},
-      {"Q_Rastreabilidade", true, false}, {"Q_Grupo", false, false},        {"Q_TipoConservacao", true, false},
-      {"qryLinhaAbate", true, true},      {"Q_Nomenclatura", false, false}, {"Q_LoteSeparacao", true, false},
-      {"Q_Almoxarifado", true, false},    {"Q_DataFornecedor", true, false}};
+  } templates[] = {{"Q_Linha", true, false},
+                   {"Q_Contrato", false, false},
+                   {"Q_Data", true, false},
+                   {"Q_DataEmbalagem", true, false},
+                   {"Q_Produto", true, false},
+                   {"Q_Camara", false, false},
+                   {"Q_Rastreabilidade", true, false},
+                   {"Q_Grupo", false, false},
+                   {"Q_TipoConservacao", true, false},
+                   {"qryLinhaAbate", true, true},
+                   {"Q_Nomenclatura", false, false},
+                   {"Q_LoteSeparacao", true, false},
+                   {"Q_Almoxarifado", true, false},
+                   {"Q_DataFornecedor", true, false},
+                   {"Q_LinhaAna", false, false},
+                   {"Q_ContratoAna", false, false},
+                   {"Q_CamaraAna", false, false},
+                   {"Q_DataAna", true, false},
+                   {"Q_DataEmbalagemAna", true, false},
+                   {"Q_ProdutoAna", true, false},
+                   {"Q_LoteSeparacaoAna", true, false},
+                   {"Q_RastreabilidadeAna", true, false},
+                   {"Q_GrupoAna", false, false},
+                   {"Q_TipoConservacaoAna", true, false},
+                   {"qryLinhaAbateAnalitico", true, true},
+                   {"Q_NomenclaturaAna", false, false},
+                   {"Q_AlmoxarifadoAna", false, false},
+                   {"Q_DataAnaFornecedor", true, false}};
   for (const auto& t : templates) {
     PlaceGRows(-100, 0);
     const double without = Boxes(t.name, 0);
