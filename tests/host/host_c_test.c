@@ -66,6 +66,10 @@ static void open_host_database(const char* source_path) {
   sqlite3_backup_finish(backup);
   sqlite3_close(source);
   exec_sql("DELETE FROM \"KOLVA.KOLVA_SESSION\"");
+  /* The host's session: company 1 (its parameters show the lot row, read when a window opens) and its user. */
+  exec_sql(
+      "CREATE TEMP TABLE \"KOLVA.SESSAO\" (EMPRESA NUMBER, USUARIO VARCHAR2(30));"
+      "INSERT INTO temp.\"KOLVA.SESSAO\" VALUES (1, 'KOLVA');");
   /* The strictest journal for the lock checks: with the rollback journal a reader blocks every writer. */
   exec_sql("PRAGMA journal_mode = DELETE");
 }
