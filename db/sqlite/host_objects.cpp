@@ -326,9 +326,11 @@ const std::vector<HostObject>& HostObjects() {
       {{"KOLVA.PKG_KOLVA.SET_EMPRESA", "kolva_pkg_kolva_set_empresa", 1, 1, SqlType::Unknown, true},
        Guarded<SetEmpresa>,
        false},
+      // The session's company and user do not change while a statement runs: registered as deterministic,
+      // they are read once per statement execution, not once per row.
       {{"KOLVA.PKG_KOLVA.GET_EMPRESA", "kolva_pkg_kolva_get_empresa", 0, 0, SqlType::Number, false},
        Guarded<GetEmpresa>,
-       false},
+       true},
       {{"KOLVA.SET_NLS_PARAMETERS", "kolva_set_nls_parameters", 0, 0, SqlType::Unknown, true},
        Guarded<SetNlsParameters>,
        false},
@@ -362,7 +364,7 @@ const std::vector<HostObject>& HostObjects() {
         SqlType::Text, false},
        Guarded<EtiquetaLoteFunction>,
        true},
-      {{"USER", "kolva_user", 0, 0, SqlType::Text, false}, Guarded<User>, false},
+      {{"USER", "kolva_user", 0, 0, SqlType::Text, false}, Guarded<User>, true},
   };
   return objects;
 }
