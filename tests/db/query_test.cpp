@@ -185,6 +185,21 @@ TEST_F(QueryTest, UnknownDatabaseAndFailingStatementsRaise) {
   EXPECT_FALSE(bad.active());
 }
 
+// The session's user is read once per execution of a statement: a query reopened after the host changed its
+// session row sees the new user, though its prepared statement is reused.
+TEST_F(QueryTest, AReopenedQuerySeesTheSessionsNewUser) {
+  Query q;
+  q.sql().add("SELECT USER U FROM DUAL");
+  q.open();
+  EXPECT_EQ(q.fieldByName("U").asString(), "KOLVA");
+  Query session;
+  session.sql().add("INSERT INTO KOLVA.SESSAO (EMPRESA, USUARIO) VALUES (1, 'joao')");
+  session.execSQL();
+  q.close();
+  q.open();
+  EXPECT_EQ(q.fieldByName("U").asString(), "JOAO");
+}
+
 // The host closes its handle while the module is attached: the next statement is refused with a message that
 // says so, instead of using the freed handle; a query still holding a statement keeps the handle from closing.
 TEST_F(QueryTest, AHandleTheHostClosedIsRefusedWithAClearMessage) {
