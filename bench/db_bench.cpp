@@ -137,10 +137,12 @@ void TranslationFigures(const std::string& dbPath) {
     q.paramByName("P_LINHA").setAsFloat(line);
     q.open();
     reopen.push_back(Seconds(t0, Clock::now()));
-    rows += q.eof() ? 0 : 1;
+    rows += q.recordCount();
   }
-  std::printf("  detail reopen (rewrite text, bind, open to first row): %6.1f us median (%d lists with rows)\n",
-              Median(reopen) * 1e6, rows);
+  // Opening reads the whole list, as the report then prints it whole.
+  std::printf(
+      "  detail reopen (rewrite text, bind, open reading the list): %6.1f us median (%.0f rows per list)\n",
+      Median(reopen) * 1e6, rows / 2000.0);
 }
 
 double TimeLayer(const std::string& dbPath, int runs, int& rows) {

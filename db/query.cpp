@@ -1,6 +1,8 @@
 // The query object. The parameter list follows the text: every write of the text closes the query and
-// rebuilds the list, keeping the value and type of each name that is still present. Rows are fetched on
-// demand and kept, so that first() can go back and recordCount() can count.
+// rebuilds the list, keeping the value and type of each name that is still present. Opening reads every row
+// into the query and ends the statement's execution at once: no statement stays in the middle of a read between
+// the user's actions, where it would hold the database's read lock (blocking the host's writers) or a server
+// cursor on the host's connection.
 #include "db/query.h"
 
 #include <atomic>
@@ -257,12 +259,19 @@ void Query::open() {
   cells_.clear();
   arena_.clear();
   rowCount_ = 0;
-  exhausted_ = false;
   active_ = true;
   openSerial_ = ++g_openSerial;
-  current_ = 0;
-  eof_ = !fetchRow();
-  if (eof_) current_ = -1;
+  try {
+    while (fetchRow()) {
+    }
+  } catch (...) {
+    // A failed read leaves the query closed.
+    close();
+    throw;
+  }
+  st.reset();
+  current_ = rowCount_ ? 0 : -1;
+  eof_ = rowCount_ == 0;
 }
 
 void Query::close() {
@@ -276,7 +285,6 @@ void Query::close() {
   rowCount_ = 0;
   fields_.clear();
   eof_ = true;
-  exhausted_ = true;
   current_ = -1;
 }
 
@@ -290,11 +298,7 @@ int64_t Query::execSQL() {
 }
 
 bool Query::fetchRow() {
-  if (exhausted_) return false;
-  if (!statement_->fetch()) {
-    exhausted_ = true;
-    return false;
-  }
+  if (!statement_->fetch()) return false;
   for (size_t i = 0; i < fields_.size(); ++i) {
     Variant v = statement_->value(static_cast<int>(i));
     Cell cell{v.type(), 0, {0.0}};
@@ -313,14 +317,13 @@ bool Query::fetchRow() {
 
 void Query::first() {
   if (!active_) return;
-  current_ = 0;
-  eof_ = rowCount_ == 0 && !fetchRow();
-  if (eof_) current_ = -1;
+  current_ = rowCount_ ? 0 : -1;
+  eof_ = rowCount_ == 0;
 }
 
 void Query::next() {
   if (!active_ || eof_) return;
-  if (static_cast<size_t>(current_ + 1) < rowCount_ || fetchRow()) {
+  if (static_cast<size_t>(current_ + 1) < rowCount_) {
     ++current_;
   } else {
     eof_ = true;
@@ -329,10 +332,8 @@ void Query::next() {
 
 bool Query::isEmpty() const { return !active_ || rowCount_ == 0; }
 
-int Query::recordCount() {
+int Query::recordCount() const {
   if (!active_) return 0;
-  while (fetchRow()) {
-  }
   return static_cast<int>(rowCount_);
 }
 

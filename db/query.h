@@ -2,6 +2,9 @@
 // whenever the text is written, a before-open event, open/close/execute, a cursor over the rows and typed
 // fields by name or position. Every query names its database by alias (Data_Base by default).
 //
+// Opening reads the whole result into the query and ends the statement's execution, so an open query holds no
+// lock or cursor on the database while it is read.
+//
 // Writing the text closes the query and rebuilds the parameter list: a name still present keeps its value and
 // type, a vanished one is dropped, a new one starts unbound. An unbound parameter is sent as a null of its type.
 // Reopening an unchanged text with unchanged parameter types reuses the prepared statement.
@@ -124,7 +127,7 @@ class Query {
   void next();
   bool eof() const { return eof_; }
   bool isEmpty() const;
-  int recordCount();  // fetches the remaining rows
+  int recordCount() const;
   int recNo() const { return current_ + 1; }
 
   int fieldCount() const { return static_cast<int>(fields_.size()); }
@@ -162,7 +165,6 @@ class Query {
   std::vector<Field> fields_;
   bool active_ = false;
   bool eof_ = true;
-  bool exhausted_ = true;
   int current_ = -1;
   std::vector<Cell> cells_;
   std::string arena_;

@@ -115,7 +115,16 @@ void Form::focusMovedTo(QWidget* control) {
   if (changingControl_) return;
   {
     QScopedValueRollback<bool> changing(changingControl_, true);
-    runExit(left);
+    try {
+      runExit(left);
+    } catch (...) {
+      // An exit handler that refuses keeps the focus in its field, where the user corrects the value.
+      if (left && active_ == control) {
+        active_ = left;
+        left->setFocus(Qt::OtherFocusReason);
+      }
+      throw;
+    }
   }
   // The exit handler may have sent the focus back to the field it refused.
   if (active_ == control) runEnter(control);
@@ -168,7 +177,8 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
 
 void Form::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  Guard(this, [this] { FormShow(); });
+  // The window system's own show events (a minimised window restored) are no show of the window.
+  if (!event->spontaneous()) Guard(this, [this] { FormShow(); });
 }
 
 void Form::keyPressEvent(QKeyEvent* event) {

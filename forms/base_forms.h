@@ -31,8 +31,9 @@ using ControlHandler = std::function<void()>;
 
 // The toolkit's form as the module's windows expect it. The control that has the focus is the active control;
 // moving the focus to another control of the window runs the exit handler of the control left, then the enter
-// handler of the new one (a focus move made by an exit handler itself runs no further handlers). With key
-// preview on, the window sees every key before the focused control.
+// handler of the new one (a focus move made by an exit handler itself runs no further handlers). An exit handler
+// refuses by raising an error: the focus stays in (or returns to) its field and the error goes to the error
+// path. With key preview on, the window sees every key before the focused control.
 class Form : public QDialog {
   Q_OBJECT
  public:
@@ -41,7 +42,7 @@ class Form : public QDialog {
 
   // The creation handler, run by the creator once the window is built. Derived windows call the base first.
   virtual void FormCreate() {}
-  // The show handler, run each time the window becomes visible.
+  // The show handler, run each time the program shows the window (not when a minimised window is restored).
   virtual void FormShow() {}
 
   bool keyPreview() const { return keyPreview_; }

@@ -54,9 +54,13 @@ QString TNumEdit::fixed(double value) const {
 
 void TNumEdit::setValue(double value) {
   setText(fixed(value));
-  if (hasFocus()) selectAll();
+  if (isFocusOfItsWindow()) selectAll();
   update();
 }
+
+// The control the keys of its window go to, whether that window is active yet or not: what the user types next
+// replaces the whole text.
+bool TNumEdit::isFocusOfItsWindow() const { return window()->focusWidget() == this; }
 
 void TNumEdit::setDecimals(int decimals) {
   const double value = Value();

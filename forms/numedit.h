@@ -14,7 +14,8 @@ class TNumEdit : public QLineEdit {
 
   // The number the text holds: its digits and first decimal separator, negative when the text starts with "-".
   double Value() const;
-  // Rewrites the text with Decimals decimals (no thousands separators); selects it all when focused.
+  // Rewrites the text with Decimals decimals (no thousands separators); selects it all when it is the focus of
+  // its window, active or not.
   void setValue(double value);
   int Decimals() const { return decimals_; }
   void setDecimals(int decimals);
@@ -50,6 +51,7 @@ class TNumEdit : public QLineEdit {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  bool isFocusOfItsWindow() const;
   void type(QChar c);
   void toggleSign();
   void beep();

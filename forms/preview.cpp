@@ -204,6 +204,8 @@ void TF_Preview::NumEdit1Enter() {
 void TF_Preview::NumEdit1Exit() {
   const int page = est03::Variant(est03::Variant(NumEdit1->Value()).toString()).toInt();
   ppViewer1->gotoPage(page);
+  // A page beyond the last leaves the viewer where it was, without a page change: the box shows where it is.
+  ppViewer1PageChange();
 }
 
 void TF_Preview::NumEdit1KeyDown(int& key, Qt::KeyboardModifiers shift) {

@@ -24,7 +24,17 @@ typedef enum Est03ConnectionKind {
 } Est03ConnectionKind;
 
 /* The host's open connection. The module borrows the handle: it runs every statement inside the host's session
- * through it and never closes it. The host keeps the connection open while the module is attached. */
+ * through it and never closes it. The host keeps the connection open while the module is attached.
+ *
+ * The session's company and database user: an Oracle session carries them (the host's login and its call of
+ * KOLVA.PKG_KOLVA.SET_EMPRESA). An embedded host (sqlite3*) writes them into its connection's session table
+ * before DBSync, once per connection, and again whenever its user switches company:
+ *   CREATE TEMP TABLE IF NOT EXISTS "KOLVA.SESSAO" (EMPRESA NUMBER, USUARIO VARCHAR2(30));
+ *   DELETE FROM temp."KOLVA.SESSAO";
+ *   INSERT INTO temp."KOLVA.SESSAO" (EMPRESA, USUARIO) VALUES (1, 'JOAO');
+ * KOLVA.PKG_KOLVA.GET_EMPRESA then gives EMPRESA and USER gives USUARIO (in capitals; KOLVA when empty).
+ * KOLVA.SET_NLS_PARAMETERS is accepted and has no effect on the embedded database: the module binds its values
+ * and formats every number and date it shows itself. */
 typedef struct Est03Connection {
   int kind; /* an Est03ConnectionKind */
   void* handle;

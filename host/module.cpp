@@ -1,6 +1,12 @@
 // The module's application object and lifecycle. Inside a Qt host the module borrows the host's application
 // object and must hand it back clean: its hooks go before its code is unloaded, and its windows go before the
 // host's application object does (a post routine of that object covers a host that ends without LibExit).
+// In a host without Qt the module's own application object must go before Qt's global objects do when the
+// process ends: an exit handler, registered after them, ends it first.
+//
+// The library stays in memory once loaded (Qt keeps references into a library's code that no unload can take
+// back), so the host's unload is not seen here: after LibExit the next call sets the module up again, which is
+// what a host that unloads and loads the library again expects of the new load.
 #include "host/module.h"
 
 #include <dlfcn.h>
@@ -118,10 +124,22 @@ void EndOwnApplication() {
   g_ownApplication = nullptr;
 }
 
+// Ends the module's own application object while Qt's global objects still exist. Exit handlers run in the
+// reverse order of their registration, so the handler is registered again after every call that may have made
+// Qt create more of them.
+void ProcessEnding() {
+  if (g_ownApplication) EndOwnApplication();
+}
+
+void EndBeforeQtAtExit() {
+  if (g_ownApplication) std::atexit(ProcessEnding);
+}
+
+// The set-up runs again at the first call after a release (a new load of the library).
 void RequireLoaded() {
+  if (g_state == ModuleState::Released) InicializaModulo();
   if (g_state == ModuleState::Loaded || g_state == ModuleState::Attached) return;
-  throw std::runtime_error(g_state == ModuleState::Released ? "O módulo já foi liberado (LibExit)."
-                                                            : "O módulo não foi iniciado.");
+  throw std::runtime_error("O módulo não foi iniciado.");
 }
 
 void StartToolkit() {
@@ -163,6 +181,7 @@ void InicializaModulo() {
   F_Erro = new TF_Erro;
   DataModule_Library = new TDataModule_Library;
   formatSettings().shortDateFormat = "dd/mm/yyyy";
+  EndBeforeQtAtExit();
 }
 
 void LibExit() {
@@ -205,6 +224,7 @@ void DBSync(const Est03Connection* connection) {
   ui::SetExceptionHandler([](QObject* sender, const std::exception& error) { F_Erro->Translate(sender, error); });
   DataModule_Library->SincronizaConexao(std::move(host));
   g_state = ModuleState::Attached;
+  EndBeforeQtAtExit();
 }
 
 void Ex_F_REstoqueGeral(bool modal) {
@@ -221,6 +241,7 @@ void Ex_F_REstoqueGeral(bool modal) {
     throw;
   }
   ExibeFormulario(form, modal);
+  EndBeforeQtAtExit();
 }
 
 void ExibeFormulario(QDialog* form, bool modal) {

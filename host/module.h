@@ -15,7 +15,8 @@ enum class ModuleState { Unloaded, Loaded, Attached, Released };
 ModuleState State();
 
 // Load-time set-up: the toolkit (the module's own application object when the process has none), the six
-// shared objects in their order, the module-wide short date format.
+// shared objects in their order, the module-wide short date format. Also run by the first DBSync or
+// Ex_F_REstoqueGeral after LibExit: the library stays loaded, and that call belongs to a new load.
 void InicializaModulo();
 // Frees the six shared objects in their order, clearing each reference first; then ends the toolkit when the
 // module made the application object.

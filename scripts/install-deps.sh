@@ -2,7 +2,7 @@
 # Installs the Debian packages that build, test and demo the module. Safe to run again.
 set -euo pipefail
 PACKAGES=(g++ cmake make ninja-build pkgconf qt6-base-dev libsqlite3-dev sqlite3 unixodbc-dev unixodbc
-  libsqliteodbc libxlsxwriter-dev zlib1g-dev libgtest-dev libbenchmark-dev xvfb xauth x11-utils
+  libsqliteodbc postgresql odbc-postgresql libxlsxwriter-dev zlib1g-dev libgtest-dev libbenchmark-dev xvfb xauth x11-utils
   imagemagick poppler-utils fonts-liberation2 fonts-dejavu-core python3-openpyxl)
 missing=()
 for p in "${PACKAGES[@]}"; do

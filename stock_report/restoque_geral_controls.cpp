@@ -173,11 +173,10 @@ void TF_REstoqueGeral::buildFilterPanel() {
 
   ckbMixProduto = CheckBox(pnlFiltro, "ckbMixProduto", "    Mix de Produto", false);
   edtMixProduto = Edit(pnlFiltro, "edtMixProduto", "", kCodeWidth);
-  edtMixProduto->setReadOnly(true);
   btnMixProduto = NewSearchButton(pnlFiltro, "btnMixProduto");
-  btnMixProduto->setEnabled(false);
   txtMixProduto = Description(pnlFiltro, "txtMixProduto", "");
-  txtMixProduto->hide();
+  // The mix row starts as the unticked box leaves it: read-only in the button face colour, no search, no text.
+  ckbMixProdutoClick();
   addRow(ckbMixProduto, CodeRow(edtMixProduto, btnMixProduto, txtMixProduto));
 
   lblSIF = RowLabel(pnlFiltro, "lblSIF", "SIF");

@@ -1,12 +1,22 @@
-// ODBC driver. Every value a statement binds lives in the statement's own buffers until the next execute, as
-// ODBC reads bound buffers only when SQLExecute runs. Rows are read column by column with SQLGetData right
-// after each fetch, so a column can be asked for any number of times and in any order.
+// ODBC driver. Text travels through ODBC's wide-character ("W") entry points as UTF-16, so what the server
+// stores never depends on the client's character set. Numbers are bound exactly: whole numbers as integers,
+// others as decimals, so that the server compares them with its exact-number columns (and their indexes) as
+// they are. Every value a statement binds lives in the statement's own buffers until the next execute, as ODBC
+// reads bound buffers only when the statement runs. Rows are read column by column with SQLGetData right after
+// each fetch. A statement handle exists only while the statement runs: from execute to reset, both inside one
+// call of the module, when the host's connection is sure to be alive.
 #include "db/odbc/odbc_connection.h"
 
 #include <sql.h>
 #include <sqlext.h>
+#include <sqlucode.h>
 
+#include <QString>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 #include "db/datetime.h"
 #include "db/errors.h"
@@ -15,20 +25,39 @@
 namespace est03::db {
 namespace {
 
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC's wide characters are UTF-16 code units");
+
 bool Ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+std::u16string Wide(const std::string& utf8) { return QString::fromStdString(utf8).toStdU16String(); }
+
+std::string Narrow(const char16_t* text, size_t length) {
+  return QString::fromUtf16(text, static_cast<qsizetype>(length)).toStdString();
+}
+
+SQLWCHAR* WideChars(std::u16string& text) { return reinterpret_cast<SQLWCHAR*>(text.data()); }
+
+// One diagnostic record's message, whole: read at once into a buffer of the longest length a record can state
+// (drivers answer a smaller buffer differently, some with a placeholder instead of the message's start).
+bool DiagnosticText(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT record, std::string& out) {
+  constexpr SQLSMALLINT kLongest = 32767;
+  SQLWCHAR state[6] = {};
+  SQLINTEGER native = 0;
+  std::u16string text(kLongest, u'\0');
+  SQLSMALLINT length = 0;
+  if (!Ok(SQLGetDiagRecW(handleType, handle, record, state, &native, WideChars(text), kLongest, &length)))
+    return false;
+  out = Narrow(text.data(), std::min<size_t>(static_cast<size_t>(std::max<SQLSMALLINT>(length, 0)), kLongest - 1));
+  return true;
+}
 
 // The driver's messages without the "[vendor][component]" prefixes, so that the server's own text (for Oracle,
 // "ORA-nnnnn: ...") is what the error carries.
 std::string Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
   std::string all;
-  for (SQLSMALLINT i = 1;; ++i) {
-    SQLCHAR state[6] = {};
-    SQLINTEGER native = 0;
-    SQLCHAR text[1024] = {};
-    SQLSMALLINT length = 0;
-    SQLRETURN rc = SQLGetDiagRec(handleType, handle, i, state, &native, text, sizeof text, &length);
-    if (!Ok(rc)) break;
-    std::string_view message(reinterpret_cast<const char*>(text));
+  std::string text;
+  for (SQLSMALLINT i = 1; DiagnosticText(handleType, handle, i, text); ++i) {
+    std::string_view message(text);
     while (!message.empty() && message.front() == '[') {
       size_t close = message.find(']');
       if (close == std::string_view::npos) break;
@@ -111,15 +140,43 @@ double FromTimestamp(const SQL_TIMESTAMP_STRUCT& ts) {
 
 // One bound value: the buffer ODBC reads at execute time and its length indicator.
 struct BoundValue {
-  SQLSMALLINT cType = SQL_C_CHAR;
-  SQLSMALLINT sqlType = SQL_VARCHAR;
+  SQLSMALLINT cType = SQL_C_WCHAR;
+  SQLSMALLINT sqlType = SQL_WVARCHAR;
   SQLULEN columnSize = 1;
   SQLSMALLINT decimals = 0;
-  double number = 0;
+  SQLBIGINT integer = 0;
   SQL_TIMESTAMP_STRUCT timestamp{};
-  std::string bytes;
+  std::string bytes;    // binary values and the decimal digits of a number
+  std::u16string text;  // texts
   SQLLEN indicator = SQL_NULL_DATA;
 };
+
+// Whole numbers within the exact range of a double go as 64-bit integers; any other number as its shortest
+// decimal text (the digits that read back as the same double), sent as an exact decimal.
+void BindNumber(BoundValue& b, std::optional<double> v) {
+  b.cType = SQL_C_CHAR;
+  b.sqlType = SQL_DECIMAL;
+  b.columnSize = 15;
+  if (!v) return;
+  if (!std::isfinite(*v)) throw DatabaseError("Valor numérico inválido para o banco de dados.");
+  if (std::trunc(*v) == *v && std::fabs(*v) < 9007199254740992.0) {
+    b.cType = SQL_C_SBIGINT;
+    b.sqlType = SQL_BIGINT;
+    b.columnSize = 19;
+    b.integer = static_cast<SQLBIGINT>(*v);
+    b.indicator = 0;
+    return;
+  }
+  char digits[400];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, *v, std::chars_format::fixed);
+  if (ec != std::errc()) throw DatabaseError("Valor numérico inválido para o banco de dados.");
+  b.bytes.assign(digits, end);
+  const size_t point = b.bytes.find('.');
+  const size_t count = b.bytes.size() - (b.bytes[0] == '-' ? 1 : 0) - (point == std::string::npos ? 0 : 1);
+  b.columnSize = std::max<size_t>(count, 1);
+  b.decimals = static_cast<SQLSMALLINT>(point == std::string::npos ? 0 : b.bytes.size() - point - 1);
+  b.indicator = static_cast<SQLLEN>(b.bytes.size());
+}
 
 BoundValue MakeBound(ParamType declared, const Variant& v) {
   BoundValue b;
@@ -140,13 +197,7 @@ BoundValue MakeBound(ParamType declared, const Variant& v) {
     case ParamType::Float:
     case ParamType::Integer:
     case ParamType::Unknown:
-      b.cType = SQL_C_DOUBLE;
-      b.sqlType = SQL_DOUBLE;
-      b.columnSize = 15;
-      if (!v.isNull()) {
-        b.number = v.toDouble();
-        b.indicator = 0;
-      }
+      BindNumber(b, v.isNull() ? std::nullopt : std::optional<double>(v.toDouble()));
       break;
     case ParamType::Date:
     case ParamType::DateTime:
@@ -161,13 +212,12 @@ BoundValue MakeBound(ParamType declared, const Variant& v) {
       }
       break;
     case ParamType::String:
-      b.cType = SQL_C_CHAR;
       if (!v.isNull()) {
-        b.bytes = v.toString();
-        b.indicator = static_cast<SQLLEN>(b.bytes.size());
+        b.text = Wide(v.toString());
+        b.indicator = static_cast<SQLLEN>(b.text.size() * sizeof(char16_t));
       }
-      b.columnSize = b.bytes.empty() ? 1 : b.bytes.size();
-      b.sqlType = b.columnSize > 4000 ? SQL_LONGVARCHAR : SQL_VARCHAR;
+      b.columnSize = b.text.empty() ? 1 : b.text.size();
+      b.sqlType = b.columnSize > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR;
       break;
     case ParamType::Blob:
       b.cType = SQL_C_BINARY;
@@ -188,46 +238,48 @@ class OdbcStatement : public Statement {
       : handle_(std::move(handle)), params_(params) {
     OdbcText text = ToOdbcText(sql, params);
     slots_ = std::move(text.markers);
-    Check(SQLAllocHandle(SQL_HANDLE_STMT, handle_->dbc, &stmt_), SQL_HANDLE_DBC, handle_->dbc);
-    SQLRETURN rc =
-        SQLPrepare(stmt_, reinterpret_cast<SQLCHAR*>(text.sql.data()), static_cast<SQLINTEGER>(text.sql.size()));
-    if (!Ok(rc)) {
-      std::string message = Diagnostics(SQL_HANDLE_STMT, stmt_);
-      SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
-      throw DatabaseError(message);
-    }
+    text_ = Wide(text.sql);
   }
 
-  ~OdbcStatement() override { SQLFreeHandle(SQL_HANDLE_STMT, stmt_); }
+  ~OdbcStatement() override { freeHandle(); }
 
   void execute(const std::vector<Variant>& values) override {
     reset();
-    SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
     bound_.clear();
     bound_.reserve(slots_.size());
     for (size_t slot : slots_) {
       const Variant value = slot < values.size() ? values[slot] : Variant::Null();
       bound_.push_back(MakeBound(params_[slot].type, value));
     }
-    for (size_t i = 0; i < bound_.size(); ++i) {
-      BoundValue& b = bound_[i];
-      SQLPOINTER data = b.cType == SQL_C_DOUBLE           ? static_cast<SQLPOINTER>(&b.number)
-                        : b.cType == SQL_C_TYPE_TIMESTAMP ? static_cast<SQLPOINTER>(&b.timestamp)
-                                                          : static_cast<SQLPOINTER>(b.bytes.data());
-      SQLLEN bufferLength =
-          b.cType == SQL_C_CHAR || b.cType == SQL_C_BINARY ? static_cast<SQLLEN>(b.bytes.size()) : 0;
-      Check(SQLBindParameter(stmt_, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, b.cType, b.sqlType,
-                             b.columnSize, b.decimals, data, bufferLength, &b.indicator),
-            SQL_HANDLE_STMT, stmt_);
-    }
-    SQLRETURN rc = SQLExecute(stmt_);
-    if (rc != SQL_NO_DATA) Check(rc, SQL_HANDLE_STMT, stmt_);
-    describeColumns();
-    if (columns_.empty()) {
-      SQLLEN count = 0;
-      rowCount_ = Ok(SQLRowCount(stmt_, &count)) && count > 0 ? count : 0;
-    } else {
-      running_ = true;
+    Check(SQLAllocHandle(SQL_HANDLE_STMT, handle_->dbc, &stmt_), SQL_HANDLE_DBC, handle_->dbc);
+    try {
+      for (size_t i = 0; i < bound_.size(); ++i) {
+        BoundValue& b = bound_[i];
+        SQLPOINTER data = b.cType == SQL_C_SBIGINT          ? static_cast<SQLPOINTER>(&b.integer)
+                          : b.cType == SQL_C_TYPE_TIMESTAMP ? static_cast<SQLPOINTER>(&b.timestamp)
+                          : b.cType == SQL_C_WCHAR          ? static_cast<SQLPOINTER>(b.text.data())
+                                                            : static_cast<SQLPOINTER>(b.bytes.data());
+        SQLLEN bufferLength = b.cType == SQL_C_WCHAR ? static_cast<SQLLEN>(b.text.size() * sizeof(char16_t))
+                              : b.cType == SQL_C_CHAR || b.cType == SQL_C_BINARY
+                                  ? static_cast<SQLLEN>(b.bytes.size())
+                                  : 0;
+        Check(SQLBindParameter(stmt_, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, b.cType, b.sqlType,
+                               b.columnSize, b.decimals, data, bufferLength, &b.indicator),
+              SQL_HANDLE_STMT, stmt_);
+      }
+      SQLRETURN rc = SQLExecDirectW(stmt_, WideChars(text_), static_cast<SQLINTEGER>(text_.size()));
+      if (rc != SQL_NO_DATA) Check(rc, SQL_HANDLE_STMT, stmt_);
+      describeColumns();
+      if (columns_.empty()) {
+        SQLLEN count = 0;
+        rowCount_ = Ok(SQLRowCount(stmt_, &count)) && count > 0 ? count : 0;
+        freeHandle();
+      } else {
+        running_ = true;
+      }
+    } catch (...) {
+      freeHandle();
+      throw;
     }
   }
 
@@ -240,9 +292,14 @@ class OdbcStatement : public Statement {
       running_ = false;
       return false;
     }
-    Check(rc, SQL_HANDLE_STMT, stmt_);
-    row_.clear();
-    for (size_t c = 0; c < columns_.size(); ++c) row_.push_back(readColumn(static_cast<SQLUSMALLINT>(c + 1)));
+    try {
+      Check(rc, SQL_HANDLE_STMT, stmt_);
+      row_.clear();
+      for (size_t c = 0; c < columns_.size(); ++c) row_.push_back(readColumn(static_cast<SQLUSMALLINT>(c + 1)));
+    } catch (...) {
+      running_ = false;
+      throw;
+    }
     return true;
   }
 
@@ -254,31 +311,38 @@ class OdbcStatement : public Statement {
     running_ = false;
     row_.clear();
     rowCount_ = 0;
-    SQLFreeStmt(stmt_, SQL_CLOSE);
+    freeHandle();
   }
 
  private:
+  void freeHandle() {
+    if (stmt_ == SQL_NULL_HSTMT) return;
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
+    stmt_ = SQL_NULL_HSTMT;
+  }
+
   void describeColumns() {
     columns_.clear();
     SQLSMALLINT count = 0;
     Check(SQLNumResultCols(stmt_, &count), SQL_HANDLE_STMT, stmt_);
     for (SQLSMALLINT c = 1; c <= count; ++c) {
-      SQLCHAR name[256] = {};
+      SQLWCHAR name[256] = {};
       SQLSMALLINT nameLength = 0, type = 0, decimals = 0, nullable = 0;
       SQLULEN size = 0;
-      Check(SQLDescribeCol(stmt_, static_cast<SQLUSMALLINT>(c), name, sizeof name, &nameLength, &type, &size,
-                           &decimals, &nullable),
+      Check(SQLDescribeColW(stmt_, static_cast<SQLUSMALLINT>(c), name, 256, &nameLength, &type, &size, &decimals,
+                            &nullable),
             SQL_HANDLE_STMT, stmt_);
-      columns_.push_back({reinterpret_cast<const char*>(name), FieldTypeOf(type)});
+      const size_t length = std::min<size_t>(static_cast<size_t>(std::max<SQLSMALLINT>(nameLength, 0)), 255);
+      columns_.push_back({Narrow(reinterpret_cast<const char16_t*>(name), length), FieldTypeOf(type)});
     }
   }
 
   // Reads a text or binary column in pieces: ODBC reports a longer value with SQL_SUCCESS_WITH_INFO and the
-  // rest on the next call.
+  // rest on the next call. Texts come as UTF-16, turned into UTF-8 once whole.
   Variant readBytes(SQLUSMALLINT column, SQLSMALLINT cType) {
     std::string out;
-    char buffer[4096];
-    const size_t terminator = cType == SQL_C_CHAR ? 1 : 0;
+    char buffer[8192];
+    const size_t terminator = cType == SQL_C_WCHAR ? sizeof(char16_t) : 0;
     for (;;) {
       SQLLEN indicator = 0;
       SQLRETURN rc = SQLGetData(stmt_, column, cType, buffer, sizeof buffer, &indicator);
@@ -291,7 +355,10 @@ class OdbcStatement : public Statement {
       out.append(buffer, got);
       if (!more) break;
     }
-    return cType == SQL_C_BINARY ? Variant::Blob(std::move(out)) : Variant(std::move(out));
+    if (cType == SQL_C_BINARY) return Variant::Blob(std::move(out));
+    std::u16string text(out.size() / sizeof(char16_t), u'\0');
+    std::memcpy(text.data(), out.data(), text.size() * sizeof(char16_t));
+    return Variant(Narrow(text.data(), text.size()));
   }
 
   Variant readColumn(SQLUSMALLINT column) {
@@ -310,13 +377,14 @@ class OdbcStatement : public Statement {
       case FieldType::Blob:
         return readBytes(column, SQL_C_BINARY);
       default:
-        return readBytes(column, SQL_C_CHAR);
+        return readBytes(column, SQL_C_WCHAR);
     }
   }
 
   std::shared_ptr<OdbcHandle> handle_;
   std::vector<ParamDecl> params_;
   std::vector<size_t> slots_;
+  std::u16string text_;
   SQLHSTMT stmt_ = SQL_NULL_HSTMT;
   std::vector<BoundValue> bound_;
   std::vector<ColumnInfo> columns_;
@@ -392,11 +460,11 @@ std::shared_ptr<Connection> AttachOdbcHandle(void* hdbc) {
 }
 
 std::shared_ptr<Connection> OpenOdbcConnection(const std::string& connectionString) {
-  std::string in = connectionString;
+  std::u16string in = Wide(connectionString);
   // No completed connection string is asked for: it could hold the password.
   return Connect([&](SQLHDBC dbc) {
-    return SQLDriverConnect(dbc, nullptr, Chars(in), static_cast<SQLSMALLINT>(in.size()), nullptr, 0, nullptr,
-                            SQL_DRIVER_NOPROMPT);
+    return SQLDriverConnectW(dbc, nullptr, WideChars(in), static_cast<SQLSMALLINT>(in.size()), nullptr, 0, nullptr,
+                             SQL_DRIVER_NOPROMPT);
   });
 }
 

@@ -1,6 +1,9 @@
 // The production driver: runs the module's Oracle text on the host's Oracle database through ODBC. The text goes
 // to the server as written, except that each ":NAME" marker becomes a positional "?" bound to that name's one
-// value and each "::" becomes ":". Texts travel as UTF-8, numbers as floating point, dates as timestamps.
+// value and each "::" becomes ":". Texts travel as UTF-16 through ODBC's wide-character functions (whatever the
+// client's character set), whole numbers as 64-bit integers, other numbers as exact decimals, dates as
+// timestamps. A statement handle is allocated when a statement runs and freed when its rows have been read, so
+// the module never holds one on the host's connection between its calls.
 #pragma once
 
 #include <memory>

@@ -161,28 +161,40 @@ std::string UpperAscii(std::string s) {
 
 // ---- the objects -------------------------------------------------------------------------------------------
 
+// The session's company and user live in the connection's own row of KOLVA.SESSAO, where the embedded host
+// puts them when it opens its session (an Oracle host's session carries them itself); the module's
+// SET_EMPRESA writes the same row.
 void SetEmpresa(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  SessionOf(ctx).empresa = NumberArg(argv[0]);
+  const std::optional<double> empresa = NumberArg(argv[0]);
+  NestedStatement update(ctx, "UPDATE temp.\"KOLVA.SESSAO\" SET EMPRESA = ?1");
+  update.bind(1, empresa);
+  update.step();
+  if (sqlite3_changes(sqlite3_context_db_handle(ctx)) == 0) {
+    NestedStatement insert(ctx, "INSERT INTO temp.\"KOLVA.SESSAO\" (EMPRESA) VALUES (?1)");
+    insert.bind(1, empresa);
+    insert.step();
+  }
   sqlite3_result_null(ctx);
 }
 
 void GetEmpresa(sqlite3_context* ctx, int, sqlite3_value**) {
-  const HostSession& session = SessionOf(ctx);
-  if (session.empresa)
-    ResultNumber(ctx, *session.empresa);
+  NestedStatement st(ctx, "SELECT EMPRESA FROM temp.\"KOLVA.SESSAO\" LIMIT 1");
+  if (st.step() && sqlite3_column_type(st.get(), 0) != SQLITE_NULL)
+    ResultNumber(ctx, sqlite3_column_double(st.get(), 0));
   else
     sqlite3_result_null(ctx);
 }
 
-// The settings the host applies to every session of the module: Brazilian number and date formats.
-void SetNlsParameters(sqlite3_context* ctx, int, sqlite3_value**) {
-  NlsSettings& nls = SessionOf(ctx).nls;
-  nls.decimalSeparator = ',';
-  nls.groupSeparator = '.';
-  nls.dateFormat = "DD/MM/YYYY HH24:MI:SS";
-  nls.language = "BRAZILIAN PORTUGUESE";
-  sqlite3_result_null(ctx);
+// The session's database user in capitals; KOLVA when the host named none.
+std::string SessionUser(sqlite3_context* ctx) {
+  NestedStatement st(ctx, "SELECT USUARIO FROM temp.\"KOLVA.SESSAO\" LIMIT 1");
+  std::optional<std::string> user = st.step() ? ColumnText(st.get(), 0) : std::nullopt;
+  return UpperAscii(user && !Trim(*user).empty() ? *user : "KOLVA");
 }
+
+// Accepted for the host's sake and ignored: the module binds its values and formats what it shows itself, so
+// no statement of its own depends on the session's number and date formats.
+void SetNlsParameters(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_null(ctx); }
 
 // A user without rows in KOLVA.USUARIO_EMPRESA sees every company; one with rows sees only those companies.
 void PermissaoEmpresa(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -191,7 +203,7 @@ void PermissaoEmpresa(sqlite3_context* ctx, int, sqlite3_value** argv) {
   NestedStatement st(ctx,
                      "SELECT COUNT(*), COALESCE(SUM(CODIGO_EMPRESA = ?2), 0) FROM \"KOLVA.USUARIO_EMPRESA\" "
                      "WHERE UPPER(USUARIO) = ?1");
-  st.bind(1, UpperAscii(SessionOf(ctx).user));
+  st.bind(1, SessionUser(ctx));
   st.bind(2, *empresa);
   st.step();
   bool allowed = sqlite3_column_int64(st.get(), 0) == 0 || sqlite3_column_int64(st.get(), 1) > 0;
@@ -299,7 +311,7 @@ void EtiquetaLoteFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   ResultText(ctx, EtiquetaLote(*data, TextOf(argv[1]), *sequencia, TextOf(argv[3])));
 }
 
-void User(sqlite3_context* ctx, int, sqlite3_value**) { ResultText(ctx, UpperAscii(SessionOf(ctx).user)); }
+void User(sqlite3_context* ctx, int, sqlite3_value**) { ResultText(ctx, SessionUser(ctx)); }
 
 // ---- registration ------------------------------------------------------------------------------------------
 
@@ -314,9 +326,11 @@ const std::vector<HostObject>& HostObjects() {
       {{"KOLVA.PKG_KOLVA.SET_EMPRESA", "kolva_pkg_kolva_set_empresa", 1, 1, SqlType::Unknown, true},
        Guarded<SetEmpresa>,
        false},
+      // The session's company and user do not change while a statement runs: registered as deterministic,
+      // they are read once per statement execution, not once per row.
       {{"KOLVA.PKG_KOLVA.GET_EMPRESA", "kolva_pkg_kolva_get_empresa", 0, 0, SqlType::Number, false},
        Guarded<GetEmpresa>,
-       false},
+       true},
       {{"KOLVA.SET_NLS_PARAMETERS", "kolva_set_nls_parameters", 0, 0, SqlType::Unknown, true},
        Guarded<SetNlsParameters>,
        false},
@@ -350,7 +364,7 @@ const std::vector<HostObject>& HostObjects() {
         SqlType::Text, false},
        Guarded<EtiquetaLoteFunction>,
        true},
-      {{"USER", "kolva_user", 0, 0, SqlType::Text, false}, Guarded<User>, false},
+      {{"USER", "kolva_user", 0, 0, SqlType::Text, false}, Guarded<User>, true},
   };
   return objects;
 }

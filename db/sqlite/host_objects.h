@@ -1,7 +1,8 @@
-// The host's stored functions and procedures (company context, NLS settings, company permission, readable error
-// messages, accounting inconsistencies, code and label formatting) as SQLite user functions of one connection,
-// with the per-connection state that Oracle keeps in the session (package variables). The dialect layer finds
-// them through HostFunctions(): Oracle name, SQLite name, arity and result type.
+// The host's stored functions and procedures (company context, NLS settings (accepted, without effect), company
+// permission, readable error messages, accounting inconsistencies, code and label formatting) as SQLite user
+// functions of one connection, with the per-connection state that Oracle keeps in the session (package
+// variables). The dialect layer finds them through HostFunctions(): Oracle name, SQLite name, arity and result
+// type.
 #pragma once
 
 #include <cstdint>
@@ -16,13 +17,6 @@
 struct sqlite3;
 
 namespace est03::db {
-
-struct NlsSettings {
-  char decimalSeparator = '.';
-  char groupSeparator = ',';
-  std::string dateFormat = "DD-MON-RR";
-  std::string language = "AMERICAN";
-};
 
 // One accounting inconsistency found by the online accounting check, waiting to be written to
 // KOLVA_FIS.INCONSISTENCIA_CONTABILIZACAO by GRAVA_INCONSISTENCIA.
@@ -42,12 +36,11 @@ struct MaskCache {
   std::map<double, std::string> masks;  // company -> mask ("" when none)
 };
 
-// What an Oracle session keeps between statements. One per connection; the functions registered on a
-// connection read and write the session given to RegisterHostObjects, which must outlive the registration.
+// What an Oracle session keeps between statements besides its company and user (those are the connection's
+// row of the session table KOLVA.SESSAO, made by CreateSessionObjects). One per connection; the functions
+// registered on a connection read and write the session given to RegisterHostObjects, which must outlive the
+// registration.
 struct HostSession {
-  std::optional<double> empresa;  // KOLVA.PKG_KOLVA's current company; none until SET_EMPRESA
-  std::string user = "KOLVA";     // the database user USER returns (upper-cased)
-  NlsSettings nls;                // Oracle's defaults until KOLVA.SET_NLS_PARAMETERS
   std::vector<Inconsistencia> inconsistencias;
   MaskCache masks;
 };

@@ -17,8 +17,10 @@ void CreateHostTables(sqlite3* db);
 void CreateHostIndexes(sqlite3* db);
 
 // The tables private to one connection, as Oracle global temporary tables are private to one session:
-// KOLVA.CLAUSULA_IN (the IN-list staging table) and KOLVA_FIS.INCONSISTENCIA_CONTABILIZACAO. Idempotent; call it
-// on every connection.
+// KOLVA.CLAUSULA_IN (the IN-list staging table), KOLVA_FIS.INCONSISTENCIA_CONTABILIZACAO and KOLVA.SESSAO (one
+// row: the session's company EMPRESA, as KOLVA.PKG_KOLVA keeps it, and its database user USUARIO, which USER
+// returns; an embedded host makes the table and writes its row before handing the connection over). Idempotent;
+// call it on every connection.
 void CreateSessionObjects(sqlite3* db);
 
 }  // namespace est03::db

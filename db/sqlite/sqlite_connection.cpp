@@ -92,6 +92,8 @@ class SqliteCatalog : public oracle::Catalog {
 
 // Session state of one handle, owned by the handle (freed when SQLite closes it).
 struct HandleState {
+  // Cleared when SQLite closes the handle: the module's wrappers of the handle see it.
+  std::shared_ptr<bool> open = std::make_shared<bool>(true);
   HostSession session;
   SqliteCatalog catalog;
   int schemaVersion = -1;
@@ -104,6 +106,7 @@ std::mutex g_statesMutex;
 std::unordered_map<sqlite3*, HandleState*> g_states;
 
 void ForgetHandleState(void* p) {
+  *static_cast<HandleState*>(p)->open = false;
   {
     std::lock_guard<std::mutex> lock(g_statesMutex);
     for (auto it = g_states.begin(); it != g_states.end(); ++it)
@@ -152,10 +155,14 @@ char TypeCode(ParamType t) { return static_cast<char>('0' + static_cast<int>(t))
 struct Handle {
   sqlite3* db = nullptr;
   bool owned = false;
+  std::shared_ptr<const bool> open;  // false once SQLite has closed the handle
   ~Handle() {
-    if (owned && db) sqlite3_close_v2(db);
+    if (owned && db && (!open || *open)) sqlite3_close_v2(db);
   }
 };
+
+constexpr const char* kClosedUnderTheModule =
+    "A conexão com o banco de dados foi fechada pelo sistema. Feche a janela e abra o relatório novamente.";
 
 class SqliteStatement : public Statement {
  public:
@@ -171,8 +178,11 @@ class SqliteStatement : public Statement {
     }
     for (const std::string& sql : tr_->statements) {
       sqlite3_stmt* st = nullptr;
-      if (sqlite3_prepare_v3(handle_->db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
-        std::string msg = sqlite3_errmsg(handle_->db);
+      const int rc = sqlite3_prepare_v3(handle_->db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+      if (rc != SQLITE_OK) {
+        // A handle the host closed while statements of the module were still prepared on it lingers until they
+        // go, refusing every new statement as a misuse.
+        std::string msg = rc == SQLITE_MISUSE ? kClosedUnderTheModule : sqlite3_errmsg(handle_->db);
         finalizeAll();
         throw DatabaseError(msg);
       }
@@ -329,6 +339,8 @@ class SqliteConnection : public Connection {
   explicit SqliteConnection(std::shared_ptr<Handle> handle) : handle_(std::move(handle)) {}
 
   std::unique_ptr<Statement> prepare(const std::string& sql, const std::vector<ParamDecl>& params) override {
+    // The host may close its handle while the module is attached: the handle is then gone, never to be used.
+    if (!*handle_->open) throw DatabaseError(kClosedUnderTheModule);
     HandleState& state = StateOf(handle_->db);
     std::string key = sql;
     key += '\x1f';
@@ -388,6 +400,7 @@ std::shared_ptr<Connection> OpenSqliteDatabase(const std::string& path) {
     throw DatabaseError("Não foi possível abrir o banco de dados '" + path + "': " + msg);
   }
   PrepareSqliteHandle(handle->db);
+  handle->open = StateOf(handle->db).open;
   return std::make_shared<SqliteConnection>(std::move(handle));
 }
 
@@ -396,6 +409,7 @@ std::shared_ptr<Connection> AttachSqliteHandle(sqlite3* borrowed) {
   auto handle = std::make_shared<Handle>();
   handle->db = borrowed;
   PrepareSqliteHandle(borrowed);
+  handle->open = StateOf(borrowed).open;
   return std::make_shared<SqliteConnection>(std::move(handle));
 }
 

@@ -185,6 +185,48 @@ TEST_F(QueryTest, UnknownDatabaseAndFailingStatementsRaise) {
   EXPECT_FALSE(bad.active());
 }
 
+// The session's user is read once per execution of a statement: a query reopened after the host changed its
+// session row sees the new user, though its prepared statement is reused.
+TEST_F(QueryTest, AReopenedQuerySeesTheSessionsNewUser) {
+  Query q;
+  q.sql().add("SELECT USER U FROM DUAL");
+  q.open();
+  EXPECT_EQ(q.fieldByName("U").asString(), "KOLVA");
+  Query session;
+  session.sql().add("INSERT INTO KOLVA.SESSAO (EMPRESA, USUARIO) VALUES (1, 'joao')");
+  session.execSQL();
+  q.close();
+  q.open();
+  EXPECT_EQ(q.fieldByName("U").asString(), "JOAO");
+}
+
+// The host closes its handle while the module is attached: the next statement is refused with a message that
+// says so, instead of using the freed handle; a query still holding a statement keeps the handle from closing.
+TEST_F(QueryTest, AHandleTheHostClosedIsRefusedWithAClearMessage) {
+  sqlite3* host = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &host), SQLITE_OK);
+  Database borrowed("Host_Base");
+  borrowed.attach(AttachSqliteHandle(host));
+  {
+    Query q("Host_Base");
+    q.sql().add("SELECT ID FROM KOLVA.T ORDER BY ID");
+    q.open();
+    EXPECT_EQ(sqlite3_close(host), SQLITE_BUSY) << "its prepared statement keeps the handle";
+    EXPECT_EQ(q.recordCount(), 3);
+  }
+  ASSERT_EQ(sqlite3_close(host), SQLITE_OK);
+  Query after("Host_Base");
+  after.sql().add("SELECT ID FROM KOLVA.T");
+  try {
+    after.open();
+    ADD_FAILURE() << "a closed handle was used";
+  } catch (const DatabaseError& e) {
+    EXPECT_NE(std::string(e.what()).find("A conexão com o banco de dados foi fechada"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_FALSE(after.active());
+}
+
 TEST(DatabaseTest, ConnectsByItselfAndClosesOpenQueriesMostRecentFirst) {
   Database db("data_base");
   std::vector<std::string> events;

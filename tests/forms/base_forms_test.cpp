@@ -23,6 +23,7 @@
 #include "db/query.h"
 #include "db/sqlite/host_schema.h"
 #include "db/sqlite/sqlite_connection.h"
+#include "forms/error_path.h"
 #include "forms/print_form.h"
 #include "forms/query_model.h"
 
@@ -187,6 +188,53 @@ TEST(Form, AnExitHandlerThatSendsTheFocusBackKeepsIt) {
   EXPECT_EQ(secondExits, 0);
   EXPECT_EQ(window.focusWidget(), fields.first);
   EXPECT_EQ(window.activeControl(), fields.first);
+}
+
+// Every way of leaving a field meets the same refusal: the focus stays in the field, the error reaches the
+// error path once and the next field's enter handler does not run.
+TEST(Form, AnExitHandlerThatRefusesKeepsTheFocusInItsField) {
+  std::vector<std::string> errors;
+  est03::ui::SetExceptionHandler([&](QObject*, const std::exception& e) { errors.push_back(e.what()); });
+  struct ClearHandler {
+    ~ClearHandler() { est03::ui::ClearExceptionHandler(); }
+  } clearHandler;
+  TF_Single_Form5 window;
+  Fields fields(window);
+  int secondEnters = 0;
+  window.setExitHandler(fields.first, [] { throw std::runtime_error("'1-2' não é um número válido"); });
+  window.setEnterHandler(fields.second, [&] { ++secondEnters; });
+  ShowActive(window);
+  fields.first->setFocus();
+  const std::vector<std::pair<const char*, std::function<void()>>> moves = {
+      {"Tab", [&] { QTest::keyClick(fields.first, Qt::Key_Tab); }},
+      {"Enter", [&] { QTest::keyClick(fields.first, Qt::Key_Return); }},
+      {"click", [&] { QTest::mouseClick(fields.second, Qt::LeftButton); }},
+      {"program", [&] { fields.second->setFocus(); }},
+  };
+  for (const auto& [how, move] : moves) {
+    SCOPED_TRACE(how);
+    const size_t before = errors.size();
+    move();
+    EXPECT_EQ(window.focusWidget(), fields.first);
+    EXPECT_EQ(window.activeControl(), fields.first);
+    EXPECT_EQ(errors.size(), before + 1);
+  }
+  EXPECT_EQ(secondEnters, 0);
+}
+
+// The show handler runs when the program shows the window, not when the window system restores it.
+TEST(Form, RestoringAMinimisedWindowRunsNoShowHandler) {
+  struct Counting : TF_Single_Form5 {
+    void FormShow() override { ++shows; }
+    int shows = 0;
+  } window;
+  ShowActive(window);
+  EXPECT_EQ(window.shows, 1);
+  window.setWindowState(Qt::WindowMinimized);
+  window.setWindowState(Qt::WindowNoState);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.shows, 1);
 }
 
 TEST(ConsultForm, LocalizaRunsTheExitOfTheFocusedField) {

@@ -331,12 +331,23 @@ TEST_F(HostModuleTest, ModelessWindowsStayAliveAndTheReferenceFollowsTheLatest) 
   EXPECT_TRUE(F_REstoqueGeral.isNull());
 }
 
-TEST_F(HostModuleTest, CallsAfterLibExitAreRefused) {
+// The library stays loaded after LibExit: the first call of a new load finds the module released and sets it up
+// again, so a host that unloads and loads the library gets a working module every time.
+TEST_F(HostModuleTest, TheFirstCallAfterLibExitSetsTheModuleUpAgain) {
   LibExit();
-  EXPECT_THROW(Ex_F_REstoqueGeral(false), std::runtime_error);
-  Est03Connection connection{EST03_CONNECTION_SQLITE, host_};
-  EXPECT_THROW(DBSync(&connection), std::runtime_error);
-  EXPECT_TRUE(ReportWindows().empty());
+  ASSERT_EQ(State(), ModuleState::Released);
+  addSessionRow("*BDE*LANGUAGE", "3", 1);
+  dbsync();
+  EXPECT_EQ(State(), ModuleState::Attached);
+  EXPECT_TRUE(sessionNames().empty()) << "the session rows were taken over";
+  EXPECT_EQ(ui::ActiveLanguage(), ui::kEnglish);
+  ASSERT_NE(F_Erro, nullptr);
+  EXPECT_TRUE(ui::HasExceptionHandler());
+  LibExit();
+  Ex_F_REstoqueGeral(false);
+  EXPECT_EQ(State(), ModuleState::Loaded);
+  EXPECT_EQ(ReportWindows().size(), 1u);
+  LibExit();
   LibExit();  // a second release does nothing
   EXPECT_EQ(State(), ModuleState::Released);
 }

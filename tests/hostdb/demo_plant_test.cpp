@@ -353,7 +353,8 @@ TEST(DemoDbProgram, ReplacesAnExistingFileWhole) {
   TestDb written(out);
   EXPECT_EQ(written.integer("SELECT COUNT(*) FROM \"KOLVA.V_POSICAO_ETIQUETA\" WHERE TIPO = 'E'"), 500);
   EXPECT_EQ(written.one("PRAGMA integrity_check").text, "ok");
-  EXPECT_EQ(written.one("PRAGMA journal_mode").text, "delete");
+  EXPECT_EQ(written.one("PRAGMA journal_mode").text, "wal") << "readers must not block the host's writers";
+  EXPECT_FALSE(std::filesystem::exists(out + ".tmp-wal"));
 
   // The same arguments write the same plant as the library does.
   TestDb direct;

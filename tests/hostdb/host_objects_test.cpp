@@ -43,6 +43,12 @@ class HostConnection {
     return {};
   }
 
+  // The session's user, as an embedded host writes it into the connection's session row.
+  void setUser(const std::string& user) {
+    db.exec("DELETE FROM temp.\"KOLVA.SESSAO\"");
+    db.exec("INSERT INTO temp.\"KOLVA.SESSAO\" (USUARIO) VALUES ('" + user + "')");
+  }
+
   HostSession session;
   TestDb db;
 };
@@ -348,7 +354,7 @@ TEST(PermissaoEmpresa, UsersWithoutRowsSeeEveryCompany) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.user);
-    c.session.user = k.user;
+    c.setUser(k.user);
     EXPECT_EQ(TextOf(c.call("KOLVA.PERMISSAO_EMPRESA", {k.company})), k.allowed);
   }
 }
@@ -356,8 +362,21 @@ TEST(PermissaoEmpresa, UsersWithoutRowsSeeEveryCompany) {
 TEST(User, IsTheSessionUserInCapitals) {
   HostConnection c;
   EXPECT_EQ(TextOf(c.call("USER")), "KOLVA");
-  c.session.user = "Operador";
+  c.setUser("Operador");
   EXPECT_EQ(TextOf(c.call("USER")), "OPERADOR");
+}
+
+// The row an embedded host writes when it opens its session gives the module's session its company and user;
+// the module's SET_EMPRESA changes the company and keeps the user.
+TEST(User, TheHostsSessionRowGivesCompanyAndUser) {
+  HostConnection c;
+  c.db.exec("INSERT INTO temp.\"KOLVA.SESSAO\" (EMPRESA, USUARIO) VALUES (7, 'joao')");
+  EXPECT_EQ(TextOf(c.call("KOLVA.PKG_KOLVA.GET_EMPRESA")), "7");
+  EXPECT_EQ(TextOf(c.call("USER")), "JOAO");
+  c.call("KOLVA.PKG_KOLVA.SET_EMPRESA", {int64_t{2}});
+  EXPECT_EQ(TextOf(c.call("KOLVA.PKG_KOLVA.GET_EMPRESA")), "2");
+  EXPECT_EQ(TextOf(c.call("USER")), "JOAO");
+  EXPECT_EQ(c.db.integer("SELECT COUNT(*) FROM temp.\"KOLVA.SESSAO\""), 1);
 }
 
 TEST(NumeroReferenciaCliente, ReadsTheOrder) {
@@ -370,15 +389,6 @@ TEST(NumeroReferenciaCliente, ReadsTheOrder) {
   EXPECT_EQ(TextOf(c.call("KOLVA_PCP.NUMERO_REFERENCIA_CLIENTE", {int64_t{6}})), std::nullopt);
   EXPECT_EQ(TextOf(c.call("KOLVA_PCP.NUMERO_REFERENCIA_CLIENTE", {int64_t{7}})), std::nullopt);
   EXPECT_EQ(TextOf(c.call("KOLVA_PCP.NUMERO_REFERENCIA_CLIENTE", {nullptr})), std::nullopt);
-}
-
-TEST(NlsParameters, SwitchTheSessionToBrazilianFormats) {
-  HostConnection c;
-  EXPECT_EQ(c.session.nls.decimalSeparator, '.');
-  c.call("KOLVA.SET_NLS_PARAMETERS");
-  EXPECT_EQ(c.session.nls.decimalSeparator, ',');
-  EXPECT_EQ(c.session.nls.groupSeparator, '.');
-  EXPECT_EQ(c.session.nls.dateFormat, "DD/MM/YYYY HH24:MI:SS");
 }
 
 // The accounting path: grava writes what the accounting check recorded in the session, zera forgets it.

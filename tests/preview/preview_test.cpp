@@ -200,6 +200,40 @@ TEST_F(PreviewTest, EnterAndLeavingGoToTheTypedPageAndEnterStillBeeps) {
   });
 }
 
+// Typing a page and Enter on the last page: the viewer stays there and the box shows the page it is on.
+TEST_F(PreviewTest, APageBeyondTheLastShowsTheRealPageNumber) {
+  StockReport report(160);
+  execute(report, [&](TF_Preview& w) {
+    w.SpeedButton6Click();
+    ASSERT_EQ(w.ppViewer1->absolutePageNo(), 4);
+    QTest::keyClicks(w.NumEdit1, QStringLiteral("99"));
+    QTest::keyClick(w.NumEdit1, Qt::Key_Return);
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 4);
+    EXPECT_EQ(w.NumEdit1->text(), QStringLiteral("4"));
+    EXPECT_EQ(w.NumEdit1->selectedText(), QStringLiteral("4"));
+  });
+}
+
+// Whatever page the box shows is selected whole, also while another window is active: the next digit typed
+// starts a new number.
+TEST_F(PreviewTest, ThePageBoxSelectsItsTextAtEveryPageChangeEvenWhenInactive) {
+  StockReport report(160);
+  execute(report, [&](TF_Preview& w) {
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(w.NumEdit1->hasFocus());
+    w.SpeedButton5Click();
+    EXPECT_EQ(w.NumEdit1->text(), QStringLiteral("2"));
+    EXPECT_EQ(w.NumEdit1->selectedText(), QStringLiteral("2"));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(w.NumEdit1, Qt::Key_3);
+    EXPECT_EQ(w.NumEdit1->text(), QStringLiteral("3"));
+  });
+}
+
 TEST_F(PreviewTest, APageNumberThatIsNoWholeNumberReachesTheErrorHandlerAndChangesNothing) {
   StockReport report(160);
   std::vector<std::string> errors;

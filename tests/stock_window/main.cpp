@@ -1,9 +1,10 @@
-// Runs the tests inside a widget application (offscreen in CTest).
+// Runs the tests inside a widget application, on the offscreen platform unless another one is asked for.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -310,7 +310,10 @@ TEST_F(StockWindowTest, FieldsAcceptOnlyTheirCharacters) {
     c.field->clear();
     QTest::keyClicks(c.field, c.typed);
     EXPECT_EQ(c.field->text(), c.expected);
+    // A code its exit accepts, so that the focus may leave the field for the next case.
+    c.field->setText(c.field == w.edtMixProduto ? "" : "0");
   }
+  EXPECT_TRUE(errors_.empty());
   w.edLinha->setFocus();
   w.edLinha->setText("12");
   QTest::keyClick(w.edLinha, Qt::Key_Backspace);
@@ -408,6 +411,8 @@ TEST_F(StockWindowTest, ProductTypesAreNeverAllUnchecked) {
 
 TEST_F(StockWindowTest, MixCheckBoxOpensAndClosesTheMixField) {
   Window& w = Open(1);
+  EXPECT_EQ(w.edtMixProduto->palette().color(QPalette::Base), w.palette().color(QPalette::Button))
+      << "the field opens as it is with the box unticked";
   w.ckbMixProduto->click();
   EXPECT_FALSE(w.edtMixProduto->isReadOnly());
   EXPECT_TRUE(w.btnMixProduto->isEnabled());
@@ -597,6 +602,43 @@ TEST_F(StockWindowTest, ReportRunsOnlyAfterTheEditedFieldPassesItsExit) {
   w.B_Imprime->click();
   EXPECT_EQ(w.runs, 1);
   EXPECT_EQ(w.lblCamara->text(), "Simples");
+}
+
+// A field whose exit refuses its text keeps the focus: the user corrects it there, and the description beside
+// it is not left describing another code.
+TEST_F(StockWindowTest, ARefusedCodeKeepsTheFocusInItsField) {
+  Window& w = Open(1);
+  Retype(w.edCamara, "6");
+  Leave(w.edCamara);
+  ASSERT_EQ(w.lblCamara->text(), "Simples");
+  Retype(w.edCamara, "1-2");
+  QTest::keyClick(w.edCamara, Qt::Key_Tab);
+  EXPECT_EQ(w.focusWidget(), w.edCamara);
+  EXPECT_EQ(errors_.size(), 1u);
+  Retype(w.edCamara, "8");
+  QTest::keyClick(w.edCamara, Qt::Key_Tab);
+  EXPECT_EQ(w.focusWidget(), w.edContrato);
+  EXPECT_EQ(w.lblCamara->text(), "Outra simples");
+  EXPECT_EQ(errors_.size(), 1u);
+}
+
+// Minimising and restoring the window is no new opening: the choices made stay.
+TEST_F(StockWindowTest, RestoringTheMinimisedWindowKeepsTheChoices) {
+  Window& w = Open(1);
+  Retype(w.edt_empresa, "2");
+  Leave(w.edt_empresa);
+  ASSERT_FALSE(w.pnlLote->isVisible());
+  Retype(w.Edt_Almoxarifado, "10");
+  w.cmbQuebra->setCurrentIndex(14);
+  Retype(w.Edt_Endereco, "3");
+  w.setWindowState(Qt::WindowMinimized);
+  w.setWindowState(Qt::WindowNoState);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(w.isVisible());
+  EXPECT_EQ(w.Edt_Almoxarifado->text(), "10");
+  EXPECT_FALSE(w.pnlLote->isVisible());
+  EXPECT_EQ(w.height(), 665);
+  EXPECT_EQ(w.Edt_Endereco->text(), "3");
 }
 
 }  // namespace

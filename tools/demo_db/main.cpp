@@ -86,7 +86,8 @@ est03::demo::PlantSummary Write(const std::string& path, const est03::demo::Plan
          "PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF; PRAGMA cache_size = -131072;"
          "PRAGMA temp_store = MEMORY; PRAGMA threads = 2");
     est03::demo::PlantSummary summary = est03::demo::GenerateDemoPlant(db, options);
-    Exec(db, "PRAGMA journal_mode = DELETE");
+    // The plant in use: write-ahead log, so that the module's readers never block the host's writers.
+    Exec(db, "PRAGMA journal_mode = WAL");
     if (sqlite3_close(db) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
     return summary;
   } catch (...) {

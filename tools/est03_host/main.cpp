@@ -1,5 +1,6 @@
 // est03-host: plays the host application on our machines. Like the real host it opens its database (the
-// embedded one, with the demo plant made on first use), leaves its session parameters in KOLVA.KOLVA_SESSION,
+// embedded one, with the demo plant made on first use), opens its session (company 1 and the user's name),
+// leaves its session parameters in KOLVA.KOLVA_SESSION,
 // loads libest03 by name and calls DBSync, Ex_F_REstoqueGeral and LibExit in the order the module expects.
 #include <dlfcn.h>
 #include <sqlite3.h>
@@ -64,10 +65,27 @@ bool MakeDemoPlant(const QString& path) {
   return true;
 }
 
+// The host's session: its company and database user, kept by the connection as an Oracle session keeps them.
+bool OpenSession(sqlite3* db, int company, const std::string& user) {
+  sqlite3_stmt* st = nullptr;
+  bool ok = sqlite3_exec(db,
+                         "CREATE TEMP TABLE IF NOT EXISTS \"KOLVA.SESSAO\" (EMPRESA NUMBER, USUARIO VARCHAR2(30));"
+                         "DELETE FROM temp.\"KOLVA.SESSAO\"",
+                         nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "INSERT INTO temp.\"KOLVA.SESSAO\" (EMPRESA, USUARIO) VALUES (?1, ?2)", -1, &st,
+                               nullptr) == SQLITE_OK;
+  if (ok) {
+    sqlite3_bind_int(st, 1, company);
+    sqlite3_bind_text(st, 2, user.c_str(), -1, SQLITE_TRANSIENT);
+    ok = sqlite3_step(st) == SQLITE_DONE;
+  }
+  sqlite3_finalize(st);
+  return ok;
+}
+
 // The parameters a host leaves for the module's session ("*BDE*" + name, in N_VALUE order), replacing any left
 // from an earlier session. No password: the module borrows the open connection.
-bool WriteSessionRows(sqlite3* db, int language) {
-  const std::string user = qEnvironmentVariable("USER", "kolva").toUpper().toStdString();
+bool WriteSessionRows(sqlite3* db, int language, const std::string& user) {
   const std::vector<std::pair<std::string, std::string>> rows = {
       {"LANGUAGE", std::to_string(language)},
       {"USER NAME", user},
@@ -128,7 +146,9 @@ int main(int argc, char** argv) {
     sqlite3_close(db);
     return 1;
   }
-  if (!WriteSessionRows(db, options.language)) {
+  // The plant's first company, as the host's login would choose it.
+  const std::string user = qEnvironmentVariable("USER", "kolva").toUpper().toStdString();
+  if (!OpenSession(db, 1, user) || !WriteSessionRows(db, options.language, user)) {
     std::fprintf(stderr, "est03-host: cannot write the session rows: %s\n", sqlite3_errmsg(db));
     sqlite3_close(db);
     return 1;
