@@ -204,7 +204,6 @@ TEST_F(RunDriverTest, EveryRefusalShowsItsOneMessageMovesTheFocusAndOpensNothing
     TF_REstoqueGeral& w = Open();
     if (w.cmbQuebra->currentIndex() < 0) w.cmbQuebra->setCurrentIndex(0);
     c.set(w);
-    if (!w.mainQueryOf(w.cmbQuebra->currentIndex())) continue;  // TEMP until every break has its template
     StageSentinel();
     messages_.boxes.clear();
     Visualiza();
@@ -217,8 +216,8 @@ TEST_F(RunDriverTest, EveryRefusalShowsItsOneMessageMovesTheFocusAndOpensNothing
     EXPECT_EQ(w.focusWidget(), w.activeControl());
     const int quebra = w.cmbQuebra->currentIndex();
     const bool emptyResult = quebra == 12 || quebra == 14;
-    if (est03::db::Query* q = w.mainQueryOf(quebra); q && !emptyResult) {
-      EXPECT_FALSE(q->active());
+    if (!emptyResult) {
+      EXPECT_FALSE(w.mainQueryOf(quebra)->active());
     }
     EXPECT_EQ(Staged(2).contains("999"), !c.listsRebuilt);
     EXPECT_TRUE(errors_.empty());
