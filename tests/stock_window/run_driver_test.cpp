@@ -3,67 +3,28 @@
 // lists staged in KOLVA.CLAUSULA_IN with the run state, the product line, the base-date check, and errors that
 // reach the application-wide error path while the window stays usable.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTest>
-#include <QToolButton>
-#include <filesystem>
 #include <functional>
 
-#include "db/database.h"
 #include "db/datetime.h"
 #include "db/query.h"
-#include "db/sqlite/sqlite_connection.h"
-#include "forms/error_path.h"
 #include "forms/filter_controls.h"
 #include "forms/messages.h"
 #include "stock_report/restoque_geral.h"
 #include "tests/fixtures/stock_fixture.h"
+#include "tests/stock_window/fixture_window.h"
 
 namespace {
 
 using est03::ui::MsgKind;
 
-class RunDriverTest : public testing::Test {
+class RunDriverTest : public FixtureWindowTest {
  protected:
-  void SetUp() override {
-    est03::ui::SetExceptionHandler([this](QObject*, const std::exception& e) { errors_.push_back(e.what()); });
-    path_ = std::filesystem::temp_directory_path() /
-            ("est03_run_driver_" + std::to_string(::getpid()) + "_" +
-             testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
-    std::filesystem::remove(path_);
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
-    est03::testing::CreateStockFixture(raw, today_);
-    sqlite3_close(raw);
-    database_.attach(est03::db::OpenSqliteDatabase(path_.string()));
-  }
-  void TearDown() override {
-    est03::ui::ClearExceptionHandler();
-    window_.reset();
-    database_.detach();
-    std::filesystem::remove(path_);
-  }
-
-  TF_REstoqueGeral& Open() {
-    window_ = std::make_unique<TF_REstoqueGeral>();
-    window_->FormCreate();
-    window_->show();
-    window_->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    // The fields are set as the cases need them while a list without exit handling has the focus.
-    window_->setActiveControl(window_->MemoSIF);
-    return *window_;
-  }
-  // The user's click on Visualiza, through the window's guard.
-  void Visualiza() { window_->B_Visualiza->click(); }
-
   // The list staged under a key, each value as text, in the order staged.
   QStringList Staged(int chave) {
     est03::db::Query q;
@@ -79,13 +40,6 @@ class RunDriverTest : public testing::Test {
     q.sql().add("INSERT INTO KOLVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (2, 999)");
     q.execSQL();
   }
-
-  const double today_ = est03::DateOf(est03::Now());
-  est03::ui::RecordingMessageService messages_;
-  std::vector<std::string> errors_;
-  est03::db::Database database_{"Data_Base"};
-  std::filesystem::path path_;
-  std::unique_ptr<TF_REstoqueGeral> window_;
 };
 
 TEST_F(RunDriverTest, EveryRefusalShowsItsOneMessageMovesTheFocusAndOpensNothing) {
