@@ -363,3 +363,93 @@ TEST_F(RunDriverTest, UnforeseenErrorsReachTheErrorPathAndTheWindowStaysUsable) 
 }
 
 }  // namespace
+
+namespace {
+
+// The values the run binds on each break's main query before its handler switches the segments; the
+// chamber-and-address template binds everything itself and is left to its handler's tests.
+TEST_F(RunDriverTest, EachBreakGetsTheParametersOfTheRun) {
+  for (int quebra = 0; quebra <= 16; ++quebra) {
+    if (quebra == TF_REstoqueGeral::kQuebraCamaraEndereco) continue;
+    SCOPED_TRACE(quebra);
+    TF_REstoqueGeral& w = Open();
+    w.cmbQuebra->setCurrentIndex(quebra);
+    w.edt_empresa->setText("1");
+    w.Edt_Almoxarifado->setText("10");
+    w.edCamara->setText("1");
+    w.edContrato->setText("7");
+    w.EdtProduto->setText("0101");
+    w.edtConservacao->setText("1");
+    w.chkTendal->setChecked(true);
+    w.chkMiudos->setChecked(false);
+    w.chkSubProduto->setChecked(false);
+    if (quebra == 11) w.chkDesossa->setChecked(false);
+    w.grpbxProducaoBloqueada->setItemIndex(1);
+    w.MemoSIF->setPlainText("100");
+    w.ckbDataBase->setChecked(true);
+    w.edtDataBase->setDate(today_ - 3);
+    w.Chk_Periodo->setChecked(true);
+    w.DT_Inicial->setDate(today_ - 30);
+    w.DT_Final->setDate(today_);
+    Visualiza();
+    EXPECT_TRUE(errors_.empty());
+    est03::db::Query& q = *w.mainQueryOf(quebra);
+    const bool classificacao = quebra == 11;
+    const bool agrupa = quebra == 4 || quebra == 7 || quebra == 8 || quebra == 13;
+    const struct {
+      const char* name;
+      bool bound;
+      double value;
+    } expected[] = {
+        {"P_CODIGO_EMPRESA", true, 1},
+        {"P_CODIGO_PRODUTO", true, 101},
+        {"P_LINHA", true, 0},
+        {"P_CAMARA", true, 1},
+        {"P_CONTRATO", true, 7},
+        {"P_DATA_INICIAL", true, today_ - 30},
+        {"P_DATA_FINAL", true, today_},
+        {"P_DIA_ESTOQUE_INI", true, 0},
+        {"P_DIA_ESTOQUE_FIM", true, 30},
+        {"P_TENDAL", true, 1},
+        {"P_DESOSSA", !classificacao, 1},
+        {"P_MIUDO", !classificacao, 0},
+        {"P_SUBPRODUTO", !classificacao, 0},
+        {"FILTRA_SIF", true, 1},
+        {"FILTRA_PROD_BLOQ", true, 1},
+        {"DATA_BASE", true, today_ - 3},
+        {"P_ID_TIPO_CONSERVACAO", true, 1},
+        // The slaughter classification keeps its 'G' rows to the released ones even at a base date.
+        {"FILTRA_DATA_BASE", !classificacao, 1},
+        {"AGRUPA_SIF", agrupa, quebra == 8 ? 1.0 : 0.0},
+        {"AGRUPA_VALIDADE", agrupa, quebra == 7 ? 1.0 : 0.0},
+    };
+    for (const auto& e : expected) {
+      SCOPED_TRACE(e.name);
+      est03::db::Param* p = q.findParam(e.name);
+      if (!e.bound) {
+        EXPECT_TRUE(!p || !p->bound());
+        continue;
+      }
+      ASSERT_NE(p, nullptr);
+      EXPECT_TRUE(p->bound());
+      EXPECT_EQ(p->value().toDouble(), e.value);
+    }
+    EXPECT_EQ(q.findParam("DATA_BASE")->dataType(), est03::db::ParamType::DateTime);
+    EXPECT_EQ(q.findParam("P_DATA_INICIAL")->dataType(), est03::db::ParamType::Date);
+  }
+}
+
+TEST_F(RunDriverTest, ABaseDateTickedButEmptyIsSentAsNull) {
+  TF_REstoqueGeral& w = Open();
+  w.cmbQuebra->setCurrentIndex(0);
+  w.ckbDataBase->setChecked(true);
+  w.Edt_Almoxarifado->setText("10");
+  Visualiza();
+  EXPECT_TRUE(messages_.boxes.empty());
+  est03::db::Query& q = w.Q_Linha;
+  ASSERT_TRUE(q.active());
+  EXPECT_TRUE(q.findParam("DATA_BASE")->value().isNull());
+  EXPECT_EQ(q.findParam("FILTRA_DATA_BASE")->value().toDouble(), 1);
+}
+
+}  // namespace
