@@ -36,15 +36,14 @@ struct Statement {
   Params params;
 };
 
-Statement StateOf(const Query& q) {
+Statement StateOf(Query& q) {
   Statement s;
   const std::string text = q.sql().text();
   for (const std::string& tag : est03::templates::FindTemplate(q.name).tags) {
     if (text.find("/*" + tag + "(I)*/") != std::string::npos) s.on.insert(tag);
   }
-  Query& mutableQuery = const_cast<Query&>(q);
-  for (int i = 0; i < mutableQuery.paramCount(); ++i) {
-    const Param& p = mutableQuery.param(i);
+  for (int i = 0; i < q.paramCount(); ++i) {
+    const Param& p = q.param(i);
     std::string type;
     switch (p.dataType()) {
       case ParamType::Date:
