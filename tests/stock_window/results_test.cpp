@@ -216,12 +216,12 @@ TEST_F(ResultsTest, EveryBreakListsItsRowsAndTheirBoxes) {
         "| Sem Câmara|104|1|5|0", "| Sem Câmara|105|3|210|0", "| Sem Câmara|106|1|100|0"},
        &TF_REstoqueGeral::Q_CamaraAna,
        {"1", "3", "2", "4", "5,6,7", "8"}},
-      // The traceability lists read the planning table of each box: boxes without one are in no list.
+      // Each traceability list holds the boxes its row counts, those without a planning item included.
       {6,
        {"CODIGO_LINHA", "RASTREABILIDADE_ORIGINAL", "CODIGO_PRODUTO", "CAIXAS", "PESO"},
        {"10|R1|101|1|10", "10||101|1|12", "10||102|1|20", "10||105|3|210", "10||106|1|100", "20||104|1|5"},
        &TF_REstoqueGeral::Q_RastreabilidadeAna,
-       {"1", "", "", "5,6", "", ""}},
+       {"1", "2", "3", "5,6,7", "8", "4"}},
       {7,
        {"CODIGO_PRODUTO", "DATA_PRODUCAO", "DATA_VALIDADE", "CODIGO_SIF", "DIAS_VALIDADE", "CAIXAS", "PESO"},
        {"101|" + d11 + "|" + Day(25) + "||26|1|12", "101|" + d10 + "|" + Day(20) + "||21|1|10",
