@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   QApplication app(argc, argv);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is measured
   const int boxes = argc > 1 ? std::atoi(argv[1]) : 1000000;
   const std::string db = DemoDatabase(boxes);
   est03::db::Database database("Data_Base");
