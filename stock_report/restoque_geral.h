@@ -38,6 +38,15 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
 
   // One report run, for either tool-bar button; Sender is the button clicked.
   virtual void Imprime_Visualiza(QObject* Sender);
+  // The run up to the opened main query of the chosen break: validation of the filters, the product line,
+  // staging of the lists, the base-date check and the parameters. The opened main query, or nullptr when the
+  // run was refused (after its one message) or no break is chosen. Unforeseen errors propagate.
+  est03::db::Query* openMainQuery();
+  // The checks of the date ranges and of the stock-age bounds: false after the refusal's message.
+  bool ValidaPeriodos();
+  bool ValidaDiasEstoque();
+  // The main query of a break position, nullptr outside the break list.
+  est03::db::Query* mainQueryOf(int quebra);
   void B_VisualizaClick(QObject* Sender) override { Imprime_Visualiza(Sender); }
   void B_ImprimeClick(QObject* Sender) override { Imprime_Visualiza(Sender); }
 
@@ -285,6 +294,13 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   QString cabecalhoMixProduto;
 
  private:
+  // Steps of a run (restoque_geral_driver.cpp).
+  void stageLists();
+  void stageList(QPlainTextEdit* memo, int32_t chave, double& flag, QString* cabecalho, bool numeric);
+  void stageMix();
+  bool dataBaseAllowed();
+  void bindMainParameters(est03::db::Query& query, int quebra);
+
   void buildFilterPanel();
   void buildLotPanel();
   void buildOptionPanels();
