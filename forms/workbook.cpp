@@ -168,14 +168,17 @@ void WriteTextWorkbook(db::Query& query, const QString& path, int columns) {
   std::vector<double> widths(static_cast<size_t>(count), kDefaultColumnWidth);
   query.first();
   for (int row = 1; !query.eof(); query.next(), ++row) {
+    // Rows are written in order: the head row goes first, with the first record.
+    for (int c = 0; c < count && row == 1; ++c) {
+      const std::string& name = query.field(c).name();
+      double& width = widths[static_cast<size_t>(c)];
+      const double headLength = static_cast<double>(Utf8Length(name));
+      if (width < headLength) width = headLength + 3;
+      file.writeText(sheet, 0, c, name);
+    }
     for (int c = 0; c < count; ++c) {
       db::Field& field = query.field(c);
       double& width = widths[static_cast<size_t>(c)];
-      if (row == 1) {
-        const double headLength = static_cast<double>(Utf8Length(field.name()));
-        if (width < headLength) width = headLength + 3;
-        file.writeText(sheet, 0, c, field.name());
-      }
       const std::string text = field.asString();
       const double length = static_cast<double>(Utf8Length(text));
       if (!field.isNull() && width < length) width = length + 10;

@@ -18,6 +18,8 @@ def cell(value):
         return "float:%r" % value
     if isinstance(value, datetime.datetime):
         return "datetime:" + value.isoformat()
+    if isinstance(value, datetime.time):
+        return "time:" + value.isoformat()
     return "str:" + str(value)
 
 
