@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "db/datetime.h"
 #include "db/lookups.h"
@@ -67,8 +68,9 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
   cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   cxGrid1->verticalHeader()->hide();
+  cxGrid1->verticalHeader()->setDefaultSectionSize(cxGrid1->fontMetrics().height() + 6);
+  cxGrid1->setWordWrap(false);
   cxGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-  cxGrid1->horizontalHeader()->setStretchLastSection(true);
   bodyLayout()->addWidget(cxGrid1, 1);
 
   auto* footer = new QFrame(this);
@@ -104,6 +106,8 @@ int TF_ProcessarContabilizacaoInconsistencia::ReabreInconsistencias() {
   Q_Inconsistencia.open();
   DS_Inconsistencia->refresh();
   QHeaderView* header = cxGrid1->horizontalHeader();
+  // Sized while no section stretches: a stretched section forgets a width given to it.
+  header->setStretchLastSection(false);
   for (int i = 0; i < DS_Inconsistencia->columnCount(); ++i) header->setSectionHidden(i, true);
   int position = 0;
   for (const GridColumn& c : kColumns) {
@@ -111,8 +115,13 @@ int TF_ProcessarContabilizacaoInconsistencia::ReabreInconsistencias() {
     if (column < 0) continue;
     header->setSectionHidden(column, false);
     header->moveSection(header->visualIndex(column), position++);
-    if (c.width > 0) header->resizeSection(column, c.width);
+    // The designed width, or what the column's texts need in this font.
+    if (c.width > 0) {
+      cxGrid1->resizeColumnToContents(column);
+      header->resizeSection(column, std::max(c.width, header->sectionSize(column)));
+    }
   }
+  header->setStretchLastSection(true);
   const int rows = DS_Inconsistencia->rowCount();
   lblTotal->setText("Total: " + QString::fromStdString(est03::report::FormatFloat("#,0", rows)));
   return rows;

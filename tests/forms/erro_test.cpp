@@ -238,7 +238,12 @@ TEST_F(ListingTest, TheGridShowsSixColumnsInOrderWithTheRowCount) {
   }
   EXPECT_EQ(heads, (QStringList{"Empresa", "Data", "Chave", QString::fromUtf8("Espécie"), "Documento",
                                 QString::fromUtf8("Descrição")}));
-  EXPECT_EQ(std::vector<int>(widths.begin(), widths.begin() + 5), (std::vector<int>{76, 74, 69, 126, 146}));
+  // The designed widths, widened where this font needs more room for the texts (the date, at least).
+  const std::vector<int> designed = {76, 74, 69, 126, 146};
+  for (size_t i = 0; i < designed.size(); ++i) EXPECT_GE(widths[i], designed[i]) << heads[int(i)].toStdString();
+  EXPECT_EQ(widths[3], 126);
+  EXPECT_EQ(widths[4], 146);
+  EXPECT_GT(widths[1], listing.cxGrid1->fontMetrics().horizontalAdvance("15/03/2024"));
   EXPECT_EQ(header->defaultAlignment() & Qt::AlignHCenter, Qt::AlignHCenter);
 
   // Ordered by date, then kind; the grid's description is cut at 250 characters.
