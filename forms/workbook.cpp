@@ -146,9 +146,12 @@ void WriteQueryWorkbook(db::Query& query, const QString& path, int sheetCount) {
         case db::FieldType::Number:
           file.writeNumber(sheet, row, i, field.isNull() ? 0.0 : field.asFloat());
           break;
-        case db::FieldType::DateTime:
-          file.writeDate(sheet, row, i, field.isNull() ? 0.0 : field.asDateTime());
+        case db::FieldType::DateTime: {
+          // The empty date of a date edit is a null date too (a workbook has no day before its first).
+          const double days = field.isNull() ? 0.0 : field.asDateTime();
+          file.writeDate(sheet, row, i, days == kNullDate ? 0.0 : days);
           break;
+        }
         case db::FieldType::Blob:
           if (!field.isNull()) file.writeText(sheet, row, i, "(BLOB)");
           break;

@@ -27,9 +27,9 @@ inline constexpr const char* kDataSheetName = "Relatório";
 
 // The rows of query, from its first, as typed cells: the field names in the first row, then one row per
 // record with numbers as numbers (whole ones as integers), dates as date-times and everything else as its
-// display text; a null number is 0 and a null date day 0 (30/12/1899). The data sheet is named "Relatório";
-// sheetCount - 1 empty worksheets follow it. Raises FileWriteError when the file cannot be written, and
-// DatabaseError (or another runtime error) for a failure of the query or of the writer.
+// display text; a null number is 0 and a null date (or the empty date of a date edit) day 0 (30/12/1899). The data
+// sheet is named "Relatório"; sheetCount - 1 empty worksheets follow it. Raises FileWriteError when the file
+// cannot be written, and DatabaseError (or another runtime error) for a failure of the query or of the writer.
 void WriteQueryWorkbook(db::Query& query, const QString& path, int sheetCount = 2);
 
 // The rows of query, from its first, in one worksheet with the first `columns` fields (every field when 0), each

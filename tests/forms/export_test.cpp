@@ -97,6 +97,16 @@ TEST_F(ExportTest, Excel2WritesTypedCellsAndAsksToOpenTheWorkbook) {
   };
   EXPECT_EQ(book.rows, expected);
   EXPECT_EQ(folder.files(), QStringList{"estoque.xlsx"}) << "no temporary file left behind";
+
+  // The empty date of a date edit is written as a null date.
+  db.exec("UPDATE \"KOLVA_FIS.INCONSISTENCIA_CONTABILIZACAO\" SET DATA = -700000 WHERE CODIGO_EMPRESA IS NULL");
+  query.close();
+  query.open();
+  messages.answers = {est03::ui::kNo};
+  form.exportar_excel2(query, path);
+  const auto again = ReadWorkbook(path);
+  ASSERT_EQ(again.rows.size(), 4u);
+  EXPECT_EQ(again.rows[3][1], "time:00:00:00");
   QFileInfo info(path);
   EXPECT_TRUE(info.permissions() & QFileDevice::ReadOther) << "an ordinary file, not a private temporary one";
 }

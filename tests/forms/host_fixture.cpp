@@ -1,13 +1,10 @@
-// The window tests' database, files and independent readers.
+// The window tests' database and files.
 #include "host_fixture.h"
 
 #include <sys/fsuid.h>
 #include <unistd.h>
 
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -94,38 +91,6 @@ QStringList ScratchFolder::files() const {
   QStringList names = QDir(dir_).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
   names.sort();
   return names;
-}
-
-WorkbookContents ReadWorkbook(const QString& path) {
-  WorkbookContents contents;
-  QProcess reader;
-  reader.start("/usr/bin/python3", {EST03_READ_WORKBOOK, path});
-  reader.waitForFinished(60000);
-  const QByteArray out = reader.readAllStandardOutput();
-  if (reader.exitCode() != 0 || out.isEmpty()) {
-    contents.error = reader.readAllStandardError().toStdString();
-    if (contents.error.empty()) contents.error = "no output";
-    return contents;
-  }
-  const QJsonObject doc = QJsonDocument::fromJson(out).object();
-  for (const QJsonValue& s : doc["sheets"].toArray()) contents.sheets.push_back(s.toString().toStdString());
-  for (const QJsonValue& r : doc["rows"].toArray()) {
-    std::vector<std::string> row;
-    for (const QJsonValue& c : r.toArray()) row.push_back(c.toString().toStdString());
-    contents.rows.push_back(std::move(row));
-  }
-  for (const QJsonValue& w : doc["widths"].toArray())
-    contents.widths.emplace_back(w.toArray()[0].toString().toStdString(), w.toArray()[1].toDouble());
-  for (const QJsonValue& e : doc["emptySheets"].toArray()) contents.emptySheets.push_back(e.toBool());
-  return contents;
-}
-
-QString PdfText(const QString& path) {
-  QProcess reader;
-  reader.start("pdftotext", {"-layout", path, "-"});
-  reader.waitForFinished(60000);
-  if (reader.exitCode() != 0) return {};
-  return QString::fromUtf8(reader.readAllStandardOutput());
 }
 
 UnprivilegedFileAccess::UnprivilegedFileAccess() {

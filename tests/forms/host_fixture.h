@@ -1,6 +1,5 @@
 // Helpers of the window tests that need the host's database and real files: the embedded host database as
-// Data_Base in a file of its own, a scratch folder, a workbook read back by Debian's openpyxl, and a PDF's text
-// read back by pdftotext.
+// Data_Base in a file of its own, a scratch folder, and file access as an ordinary user.
 #pragma once
 
 #include <sqlite3.h>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "db/database.h"
+#include "tests/fixtures/file_readers.h"
 
 namespace est03::testing {
 
@@ -48,21 +48,6 @@ class ScratchFolder {
  private:
   QString dir_;
 };
-
-// A workbook as openpyxl reads it: the sheet names, the cells of the first sheet as "int:5", "float:1.5",
-// "datetime:2024-03-15T14:30:00", "str:text" or "" for an empty cell, its column widths ("A" -> width, only
-// the columns given one) and whether each further sheet is empty.
-struct WorkbookContents {
-  std::vector<std::string> sheets;
-  std::vector<std::vector<std::string>> rows;
-  std::vector<std::pair<std::string, double>> widths;
-  std::vector<bool> emptySheets;
-  std::string error;  // what the reader said when it could not read the file
-};
-WorkbookContents ReadWorkbook(const QString& path);
-
-// The text of a PDF file (pdftotext -layout), or "" when it cannot be read.
-QString PdfText(const QString& path);
 
 // File access as an ordinary user while it lives, when the tests run as root (root writes into read-only
 // folders); nothing otherwise.
