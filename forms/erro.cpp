@@ -59,13 +59,11 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
   Image1->setGeometry(0, 0, 479, 208);
   Image1->setPixmap(QPixmap(":/forms/images/erro_fundo.png"));
   Image1->setScaledContents(true);
-  Image1->setAttribute(Qt::WA_TranslucentBackground);
 
   Image2 = new QLabel(this);
   Image2->setObjectName("Image2");
   Image2->setGeometry(20, 7, 53, 57);
   Image2->setPixmap(QPixmap(":/forms/images/erro_icone.png"));
-  Image2->setAttribute(Qt::WA_TranslucentBackground);
 
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName("Memo1");
