@@ -258,6 +258,10 @@ QAction* AddDivider(QToolBar* toolBar, const char* name) {
   return divider;
 }
 
+WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
+
 void EnterAsNextField(Form& form, QChar& key) {
   if (key != QChar('\r')) return;
   QWidget* focused = form.focusWidget();
@@ -373,10 +377,7 @@ void TF_Consult_Form5::B_LocalizaClick() { setActiveControl(nullptr); }
 void TF_Consult_Form5::CliqueTitulo(QTableView* grid, int column) {
   auto* model = qobject_cast<est03::ui::QueryTableModel*>(grid->model());
   if (!model) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  struct RestoreCursor {
-    ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-  } restore;
+  est03::ui::WaitCursor busy;
   est03::db::Query& query = model->query();
   std::vector<std::string> lines;
   for (int i = 0; i < query.sql().count(); ++i) lines.push_back(query.sql()[i]);

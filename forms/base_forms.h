@@ -107,6 +107,15 @@ void SetToolBarWidgetVisible(QToolBar* toolBar, QWidget* widget, bool visible);
 // A divider between tool-bar buttons.
 QAction* AddDivider(QToolBar* toolBar, const char* name);
 
+// The busy cursor over the whole application while it lives; the normal cursor comes back however the work ends.
+class WaitCursor {
+ public:
+  WaitCursor();
+  ~WaitCursor();
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 // Enter as next field, for windows that preview keys: in a grid the selected column moves right (wrapping) and
 // the grid still gets the key; in a memo the key goes on (a new line); anywhere else the key is discarded and
 // the focus moves on as Tab would.

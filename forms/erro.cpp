@@ -1,32 +1,153 @@
-// The error dialog: a borderless box with the message and an OK button.
+// The dialog's pictures are resources of the module. The message lookup runs on the same connection as the
+// failed statement; when it fails too (the connection is gone) the error's own text is the message, so the user
+// always reads something.
 #include "forms/erro.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QScopedValueRollback>
+#include <QToolButton>
+#include <memory>
 
+#include "db/query.h"
 #include "forms/error_path.h"
+#include "forms/inconsistencia_contabil.h"
 #include "forms/messages.h"
 
 TF_Erro* F_Erro = nullptr;
 
-TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint) {
+namespace {
+
+constexpr const char* kNavy = "#000080";
+
+// The message for the user: what the database's message function makes of the error's text.
+QString MensagemParaUsuario(const QString& technical) {
+  try {
+    est03::db::Query query;
+    query.sql().add("select kolva.pkg_erro.mensagem_erro(:1) mensagem from dual");
+    query.paramByName("1").setAsString(technical.toStdString());
+    query.open();
+    const QString message = QString::fromStdString(query.fieldByName("mensagem").asString());
+    if (!message.isEmpty()) return message;
+  } catch (...) {
+  }
+  return technical;
+}
+
+void RunBlock(const char* block) {
+  est03::db::Query query;
+  query.sql().add(block);
+  query.execSQL();
+}
+
+}  // namespace
+
+TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
   setObjectName("F_Erro");
   setWindowTitle("Mensagem");
-  resize(479, 208);
+  setFixedSize(479, 208);
+  QPalette white = palette();
+  white.setColor(QPalette::Window, Qt::white);
+  setPalette(white);
+  setAutoFillBackground(true);
+
+  Image1 = new QLabel(this);
+  Image1->setObjectName("Image1");
+  Image1->setGeometry(0, 0, 479, 208);
+  Image1->setPixmap(QPixmap(":/forms/images/erro_fundo.png"));
+  Image1->setScaledContents(true);
+
+  Image2 = new QLabel(this);
+  Image2->setObjectName("Image2");
+  Image2->setGeometry(20, 7, 53, 57);
+  Image2->setPixmap(QPixmap(":/forms/images/erro_icone.png"));
+
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName("Memo1");
+  Memo1->setGeometry(87, 75, 305, 90);
   Memo1->setReadOnly(true);
-  SpeedButton1 = new QPushButton("&OK", this);
+  Memo1->setFrameShape(QFrame::NoFrame);
+  Memo1->setStyleSheet(QString("QPlainTextEdit { color: %1; background: transparent; }").arg(kNavy));
+  Memo1->viewport()->setAutoFillBackground(false);
+  Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+
+  SpeedButton1 = new QToolButton(this);
   SpeedButton1->setObjectName("SpeedButton1");
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Memo1);
-  layout->addWidget(SpeedButton1, 0, Qt::AlignHCenter);
-  est03::ui::Connect(SpeedButton1, &QPushButton::clicked, this, [this] { accept(); });
+  SpeedButton1->setText("&OK");
+  SpeedButton1->setAutoRaise(true);
+  SpeedButton1->setCursor(Qt::PointingHandCursor);
+  SpeedButton1->setGeometry(383, 173, 84, 26);
+  SpeedButton1->setStyleSheet(QString("QToolButton { color: %1; font-weight: bold; }").arg(kNavy));
+
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName("PopupMenu1");
+  Copiarinformaestcnicas1 = PopupMenu1->addAction(QString::fromUtf8("Copiar informações técnicas"));
+  Copiarinformaestcnicas1->setObjectName("Copiarinformaestcnicas1");
+  Fechar1 = PopupMenu1->addAction("Fechar");
+  Fechar1->setObjectName("Fechar1");
+  Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  Fechar1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  Memo1->addAction(Fechar1);
+
+  using est03::ui::Connect;
+  Connect(Memo1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu1->popup(Memo1->mapToGlobal(at)); });
+  Connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+  Connect(Fechar1, &QAction::triggered, this, [this] { SpeedButton1Click(); });
+  Connect(Copiarinformaestcnicas1, &QAction::triggered, this, [this] { Copiarinformaestcnicas1Click(); });
 }
 
 void TF_Erro::Translate(QObject*, const std::exception& E) {
-  sMensagemTecnica = QString::fromUtf8(E.what());
-  Memo1->setPlainText(sMensagemTecnica);
+  if (showing_) {
+    est03::ui::WriteToStandardError(E.what());
+    return;
+  }
+  const QString message = QString::fromUtf8(E.what());
+  if (!message.contains("CTB_ONLINE")) {
+    ShowMessage(message);
+    return;
+  }
+  // A failure of the accounting path itself is shown as an ordinary error.
+  try {
+    ProcessaInconsistencias();
+  } catch (const std::exception& failure) {
+    ShowMessage(QString::fromUtf8(failure.what()));
+  } catch (...) {
+    ShowMessage(QString::fromUtf8("Erro desconhecido."));
+  }
+}
+
+void TF_Erro::ShowMessage(const QString& technical) {
+  sMensagemTecnica = technical;
+  Memo1->setPlainText(MensagemParaUsuario(technical));
+  QScopedValueRollback<bool> showing(showing_, true);
   est03::ui::ShowModal(*this);
+}
+
+void TF_Erro::ProcessaInconsistencias() {
+  RunBlock("BEGIN  KOLVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
+  // The table is emptied whatever happens to the listing; an error of the listing is raised once it is.
+  std::exception_ptr listingError;
+  try {
+    auto listing = std::make_unique<TF_ProcessarContabilizacaoInconsistencia>();
+    listing->FormCreate();
+    if (listing->ReabreInconsistencias() > 0) est03::ui::ShowModal(*listing);
+  } catch (...) {
+    listingError = std::current_exception();
+  }
+  RunBlock(
+      "BEGIN  KOLVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+      "KOLVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+  if (listingError) std::rethrow_exception(listingError);
+}
+
+void TF_Erro::SpeedButton1Click() { accept(); }
+
+void TF_Erro::Copiarinformaestcnicas1Click() {
+  const QString text = QString::fromUtf8("****** Mensagem Exibida ******\n") + Memo1->toPlainText() +
+                       QString::fromUtf8("\n\n****** Mensagem Técnica ******\n") + sMensagemTecnica + "\n";
+  QApplication::clipboard()->setText(text);
 }

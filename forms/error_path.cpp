@@ -23,8 +23,6 @@ std::function<bool(const QObject*)>& GuardedObjects() {
 
 bool g_guardInstalled = false;
 
-void WriteToStandardError(const char* what) noexcept { std::fprintf(stderr, "est03: %s\n", what); }
-
 void Deliver(QObject* sender, const std::exception& error) noexcept {
   // A copy: the handler may be replaced while it runs (a host calling DBSync from inside an error dialog).
   ExceptionHandler handler;
@@ -66,6 +64,8 @@ bool GuardedNotify(void** data) {
 }
 
 }  // namespace
+
+void WriteToStandardError(const char* what) noexcept { std::fprintf(stderr, "est03: %s\n", what); }
 
 void SetExceptionHandler(ExceptionHandler handler) { InstalledHandler() = std::move(handler); }
 

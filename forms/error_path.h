@@ -29,6 +29,9 @@ bool HasExceptionHandler();
 // standard error when there is none or the handler itself fails. Never throws.
 void HandleCurrentException(QObject* sender = nullptr) noexcept;
 
+// Where an error goes that no handler can show: one line on standard error.
+void WriteToStandardError(const char* what) noexcept;
+
 template <typename F>
 void Guard(QObject* sender, F&& body) noexcept {
   try {

@@ -1,7 +1,8 @@
 // The base of the module's report windows: the Visualiza / Imprime / Sair tool bar, Enter as next field, the
-// window's texts in Portuguese, Spanish and English following the module's language, and the guard that runs
+// window's texts in Portuguese, Spanish and English following the module's language, the guard that runs
 // the derived window's Visualiza and Imprime handlers one at a time, after the field being edited has been
-// validated.
+// validated, and the export operations offered to report windows (workbook files, PDF files, the export
+// dialog, opening a written workbook for the user).
 #pragma once
 
 #include <functional>
@@ -9,6 +10,9 @@
 #include "forms/base_forms.h"
 #include "forms/language.h"
 
+namespace est03::db {
+class Query;
+}
 namespace est03::report {
 class Report;
 }
@@ -25,6 +29,21 @@ class TF_Print_Form5 : public est03::ui::Form {
 
   // Shows the report in a preview window of its own, released however the preview ends.
   void Preview(QObject* Sender, est03::report::Report& Report);
+
+  // Writes the query's rows to a workbook file with typed cells; asks whether to open it. Any failure ends in
+  // one information message.
+  void exportar_excel2(est03::db::Query& Q_Registro, const QString& caminho);
+  // Writes the first NumeroTotalColunas fields (all when 0) of the query's rows to a workbook file, each cell
+  // typed by its text, after asking before overwriting a file; errors reach the error path.
+  void exportar_excel(est03::db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas);
+  // Has the report engine write the report as a PDF file, after asking before overwriting a file.
+  void exportar_pdf(est03::report::Report& ppRelatorio, const QString& caminho);
+  // Shows the export dialog for these values.
+  void exportar_relatorio(est03::db::Query& Q_Registro, est03::report::Report& ppRelatorio,
+                          int NumeroTotalColunas);
+  // Opens a written workbook for the user: the desktop's application for workbooks, else LibreOffice, else a
+  // warning.
+  void AbrirPlanilha(const QString& fileName);
 
   // The guarded clicks: the field being edited runs its exit handling first (an error there stops the run);
   // a click while a run is in progress is ignored.
@@ -43,6 +62,13 @@ class TF_Print_Form5 : public est03::ui::Form {
   QAction* ToolButton1;
   QToolButton* B_Sair;
   est03::ui::TranslationTable translations;
+
+  // The spreadsheet writer's workbook: its file name and its number of worksheets, which grows by one empty
+  // sheet with every exportar_excel2 of this window.
+  struct Workbook {
+    QString fileName;
+    int sheetCount = 1;
+  } XLS;
 
   bool BotaoClicado = false;
   std::function<void(QObject*)> EventoVisualizaFilho;

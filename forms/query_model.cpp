@@ -31,6 +31,21 @@ QString QueryTableModel::fieldName(int column) const {
                                                                   : QString();
 }
 
+int QueryTableModel::columnOf(const QString& field) const {
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (fields_[i].compare(field, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+void QueryTableModel::setCaption(const QString& field, const QString& caption) {
+  for (auto& [name, head] : captions_)
+    if (name.compare(field, Qt::CaseInsensitive) == 0) {
+      head = caption;
+      return;
+    }
+  captions_.emplace_back(field, caption);
+}
+
 int QueryTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
@@ -46,7 +61,12 @@ QVariant QueryTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return {};
-  if (orientation == Qt::Horizontal) return fieldName(section);
+  if (orientation == Qt::Horizontal) {
+    const QString field = fieldName(section);
+    for (const auto& [name, head] : captions_)
+      if (name.compare(field, Qt::CaseInsensitive) == 0) return head;
+    return field;
+  }
   return section + 1;
 }
 

@@ -1,9 +1,11 @@
 // A read-only table model over a query object, for the grids of consultation windows: one column per field
-// (headed by the field name), the rows read from the open query when the model is refreshed.
+// (headed by its caption, or by the field name when it has none), the rows read from the open query when the
+// model is refreshed.
 #pragma once
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace est03::db {
@@ -23,6 +25,10 @@ class QueryTableModel : public QAbstractTableModel {
   void refresh();
   // The name of the field shown in column, or empty.
   QString fieldName(int column) const;
+  // The column of a field (compared without regard to case), or -1.
+  int columnOf(const QString& field) const;
+  // The head of the field's column (kept across refreshes).
+  void setCaption(const QString& field, const QString& caption);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -32,6 +38,7 @@ class QueryTableModel : public QAbstractTableModel {
  private:
   db::Query& query_;
   std::vector<QString> fields_;
+  std::vector<std::pair<QString, QString>> captions_;  // field, head
   std::vector<std::vector<QString>> rows_;
 };
 

@@ -29,13 +29,16 @@ void PaintPages(const Document& doc, QPagedPaintDevice& device, QPainter& painte
   }
 }
 
+[[noreturn]] void FailToWrite(const QSaveFile& file, const QString& path) {
+  throw FileError("Cannot write the PDF file '" + path.toStdString() + "': " + file.errorString().toStdString(),
+                  path, file.errorString());
+}
+
 }  // namespace
 
 void WritePdf(const Document& doc, const QString& path) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    throw ReportError("Cannot write the PDF file '" + path.toStdString() +
-                      "': " + file.errorString().toStdString());
+  if (!file.open(QIODevice::WriteOnly)) FailToWrite(file, path);
   {
     QPdfWriter writer(&file);
     writer.setPageLayout(LayoutOf(doc));
@@ -46,9 +49,7 @@ void WritePdf(const Document& doc, const QString& path) {
     if (doc.pageCount() > 0) PaintPages(doc, writer, painter, 1, doc.pageCount());
     painter.end();
   }
-  if (!file.commit())
-    throw ReportError("Cannot write the PDF file '" + path.toStdString() +
-                      "': " + file.errorString().toStdString());
+  if (!file.commit()) FailToWrite(file, path);
 }
 
 void PrintDocument(const Document& doc, QPrinter& printer, int first, int last) {

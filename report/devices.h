@@ -13,7 +13,8 @@ class QWidget;
 
 namespace est03::report {
 
-// Writes doc to path, all or nothing: a failure raises ReportError and leaves no partial file behind.
+// Writes doc to path, all or nothing: a file that cannot be written raises FileError (report.h) and leaves no
+// partial file behind; an existing file is replaced only once the new one is complete.
 void WritePdf(const Document& doc, const QString& path);
 
 // Prints pages first..last (1-based, inclusive; 0 for "to the end") of doc on printer.

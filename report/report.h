@@ -16,6 +16,7 @@
 #include "report/page.h"
 #include "report/pipeline.h"
 
+class QDialog;
 class QWidget;
 
 namespace est03::report {
@@ -24,6 +25,15 @@ namespace est03::report {
 class ReportError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// An output file that could not be written: its path and the system's reason.
+class FileError : public ReportError {
+ public:
+  FileError(const std::string& message, QString path, QString reason)
+      : ReportError(message), path(std::move(path)), reason(std::move(reason)) {}
+  QString path;
+  QString reason;
 };
 
 enum class DeviceType { Screen, Printer, PDFFile };
@@ -61,6 +71,8 @@ class Report {
   QString outputFileName;        // PDFFile: the file; Printer without dialog: print to this PDF file when set
   bool showPrintDialog = true;   // Printer: ask through the print dialog
   bool allowPrintToFile = true;  // the print dialog may print to a file
+  // Shows the print dialog (the module's windows show their dialogs through one service); exec() when empty.
+  std::function<int(QDialog&)> showModal;
 
   // Called after every finished page; returning false stops the run.
   using Progress = std::function<bool(const Document&)>;

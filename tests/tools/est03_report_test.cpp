@@ -11,6 +11,7 @@
 #include <string>
 
 #include "db/datetime.h"
+#include "tests/fixtures/file_readers.h"
 #include "tests/fixtures/stock_fixture.h"
 #include "tools/demo_db/demo_plant.h"
 
@@ -28,6 +29,73 @@ std::string Read(const std::filesystem::path& path) {
 }
 
 std::string Day(double day) { return est03::FormatDateTime("dd/mm/yyyy", day); }
+
+// The fields of the CSV's lines (quoted fields hold commas, quotes and line breaks).
+std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {
+  std::vector<std::vector<std::string>> rows(1);
+  std::string field;
+  bool quoted = false;
+  for (size_t i = 0; i < csv.size(); ++i) {
+    const char c = csv[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',' || c == '\n') {
+      rows.back().push_back(std::move(field));
+      field.clear();
+      if (c == '\n') rows.emplace_back();
+    } else {
+      field += c;
+    }
+  }
+  rows.pop_back();
+  return rows;
+}
+
+// A workbook cell as the CSV writes the value: numbers with ".", dates as YYYY-MM-DD[ HH:MM:SS].
+std::string AsCsv(const std::string& cell) {
+  const size_t colon = cell.find(':');
+  if (colon == std::string::npos) return cell;
+  const std::string kind = cell.substr(0, colon), value = cell.substr(colon + 1);
+  if (kind == "datetime") {
+    const std::string day = value.substr(0, 10), time = value.substr(11);
+    return time == "00:00:00" ? day : day + " " + time;
+  }
+  return value;
+}
+
+// The workbook est03-report wrote holds the CSV's head and rows in the sheet "Relatório", with the null values
+// written as 0 and day 0 (which openpyxl reads as a time of day).
+void ExpectWorkbookHoldsCsv(const std::string& path, const std::string& csv) {
+  const est03::testing::WorkbookContents book = est03::testing::ReadWorkbook(QString::fromStdString(path));
+  ASSERT_EQ(book.error, "");
+  EXPECT_EQ(book.sheets, (std::vector<std::string>{"Relatório", "Sheet2"}));
+  const auto rows = CsvRows(csv);
+  ASSERT_EQ(book.rows.size(), rows.size());
+  for (size_t r = 0; r < rows.size(); ++r) {
+    ASSERT_EQ(book.rows[r].size(), rows[r].size()) << "row " << r;
+    for (size_t c = 0; c < rows[r].size(); ++c) {
+      const std::string& cell = book.rows[r][c];
+      if (r == 0) {
+        EXPECT_EQ(cell, "str:" + rows[r][c]);
+      } else if (rows[r][c].empty()) {
+        EXPECT_TRUE(cell.empty() || cell == "int:0" || cell == "time:00:00:00") << cell << " at " << r << "," << c;
+      } else if (cell.rfind("float:", 0) == 0) {
+        EXPECT_NEAR(std::stod(AsCsv(cell)), std::stod(rows[r][c]), 1e-9) << r << "," << c;
+      } else {
+        EXPECT_EQ(AsCsv(cell), rows[r][c]) << "row " << r << ", column " << rows[0][c];
+      }
+    }
+  }
+}
 
 class Est03ReportTest : public testing::Test {
  protected:
@@ -75,6 +143,12 @@ TEST_F(Est03ReportTest, EveryBreakRunsOnADemoPlant) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.substr(0, r.out.find(',')), firstColumn[quebra]);
     EXPECT_GT(std::count(r.out.begin(), r.out.end(), '\n'), 2);
+    // The same rows as a workbook: typed cells that read back as the CSV's values.
+    const std::string book = (dir_ / ("quebra" + std::to_string(quebra) + ".xlsx")).string();
+    Outcome x = Report("--quebra " + std::to_string(quebra) + " --tipos " + tipos + " --xlsx " + book, "plant.db");
+    EXPECT_EQ(x.status, 0) << x.err;
+    EXPECT_EQ(x.out + x.err, "");
+    ExpectWorkbookHoldsCsv(book, r.out);
   }
 }
 
@@ -120,7 +194,6 @@ TEST_F(Est03ReportTest, BadOptionsAreNamed) {
       {"--quebra 0", "choose one output: --csv, --pdf FILE or --xlsx FILE"},
       {"--quebra 0 --csv --pdf r.pdf", "choose one output: --csv, --pdf FILE or --xlsx FILE"},
       {"--quebra 0 --pdf r.pdf", "--pdf is not available yet: PDF output arrives with the report layouts"},
-      {"--quebra 0 --xlsx r.xlsx", "--xlsx is not available yet: workbooks arrive with the report exports"},
       {"--quebra 0 --csv --sif 5,x", "--sif takes SIF numbers separated by commas, not '5,x'"},
       {"--quebra 0 --csv --tipos tendal,carne",
        "--tipos takes tendal, desossa, miudos and subproduto separated by commas, not 'tendal,carne'"},

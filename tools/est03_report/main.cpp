@@ -1,7 +1,8 @@
 // est03-report: the stock report without a screen. It fills the report window offscreen from its options, field
 // by field as a user would (each field's exit handling runs, so the window's own lookups, checks and messages
 // apply), presses Visualiza through the window's guard, and prints the rows of the break's opened main query as
-// CSV. A message of the window (a refusal, a code not found) or an error goes to standard error, exit status 1.
+// CSV or writes them as a workbook (through the same writer as the report windows' workbook export). A message of
+// the window (a refusal, a code not found) or an error goes to standard error, exit status 1.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include "forms/error_path.h"
 #include "forms/filter_controls.h"
 #include "forms/messages.h"
+#include "forms/workbook.h"
 #include "stock_report/restoque_geral.h"
 #include "tools/csv/csv.h"
 
@@ -69,7 +71,8 @@ constexpr const char* kUsage =
     "  --ordem codigo|alfabetica  order of the rows (default codigo)\n"
     "  --csv                      print the rows of the break's main query as CSV on standard output\n"
     "  --pdf FILE                 write the report as PDF (not available yet)\n"
-    "  --xlsx FILE                write the report as a workbook (not available yet)\n"
+    "  --xlsx FILE                write the rows of the break's main query as a workbook: sheet \"Relatório\"\n"
+    "                             with the column heads and typed cells, then an empty sheet\n"
     "  --help                     this text\n";
 
 // A bad option, reported with the usage.
@@ -319,7 +322,6 @@ int Run(int argc, char** argv) {
   }
   Options o = Parse(argc, argv);
   if (!o.pdf.empty()) throw BadOption("--pdf is not available yet: PDF output arrives with the report layouts");
-  if (!o.xlsx.empty()) throw BadOption("--xlsx is not available yet: workbooks arrive with the report exports");
   if (!std::filesystem::is_regular_file(o.db)) throw BadOption("database file not found: " + o.db);
 
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -357,6 +359,13 @@ int Run(int argc, char** argv) {
       said.print();
     } else if (!opened) {
       std::cerr << "est03-report: break " << o.quebra << " has no report to run\n";
+    } else if (!o.xlsx.empty()) {
+      try {
+        est03::ui::WriteQueryWorkbook(*opened, Q(o.xlsx));
+        status = 0;
+      } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+      }
     } else {
       est03::tools::PrintCsv(*opened, std::cout);
       status = 0;

@@ -1,0 +1,41 @@
+// Workbook files (Office Open XML, through libxlsxwriter) written from the rows of a query. A workbook is first
+// written to a temporary file in the target's folder and renamed over the target only once it is complete, so
+// a failure leaves an existing file as it was and no partial file behind.
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+#include <string>
+
+namespace est03::db {
+class Query;
+}
+
+namespace est03::ui {
+
+// A file that could not be written; what() is the message for the user (Portuguese, naming the file and why).
+class FileWriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The user's message for a file that could not be written: the folder is missing, or the system's reason.
+std::string CannotWriteMessage(const QString& path, const QString& reason);
+
+// The name of the data sheet.
+inline constexpr const char* kDataSheetName = "Relatório";
+
+// The rows of query, from its first, as typed cells: the field names in the first row, then one row per
+// record with numbers as numbers (whole ones as integers), dates as date-times and everything else as its
+// display text; a null number is 0 and a null date (or the empty date of a date edit) day 0 (30/12/1899). The data
+// sheet is named "Relatório"; sheetCount - 1 empty worksheets follow it. Raises FileWriteError when the file
+// cannot be written, and DatabaseError (or another runtime error) for a failure of the query or of the writer.
+void WriteQueryWorkbook(db::Query& query, const QString& path, int sheetCount = 2);
+
+// The rows of query, from its first, in one worksheet with the first `columns` fields (every field when 0), each
+// cell typed by its display text: a number when the text reads as one, else a date when it reads as one, else
+// the text. The head row is written with the first record (an empty query writes an empty sheet); a column
+// widens to its head's length + 3 and to its longest value's length + 10. Raises as WriteQueryWorkbook.
+void WriteTextWorkbook(db::Query& query, const QString& path, int columns);
+
+}  // namespace est03::ui
