@@ -13,9 +13,7 @@ static void RegisterLookupFiles() { Q_INIT_RESOURCE(lookups); }
 namespace est03::stock {
 
 LookupStatement ParseLookupStatement(const QString& fileName, const QString& text) {
-  const auto fail = [&](const QString& why) {
-    throw std::runtime_error((fileName + ": " + why).toStdString());
-  };
+  const auto fail = [&](const QString& why) { throw std::runtime_error((fileName + ": " + why).toStdString()); };
   LookupStatement statement;
   const QStringList lines = text.split('\n');
   static const QRegularExpression title(R"(^-- (\w+): (.+)$)");

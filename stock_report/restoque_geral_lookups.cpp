@@ -306,9 +306,9 @@ void TF_REstoqueGeral::btnConservacaoClick(QObject*) {
 }
 
 void TF_REstoqueGeral::SpeedButton1Click(QObject*) {
-  const Variant codigo = PesquisaCodigo("produto", kIniciado,
-                                        {{"codigo_linha", Code(edLinha->text())},
-                                         {"id_tipo_conservacao", Code(edtConservacao->text()).toDouble()}});
+  const Variant codigo = PesquisaCodigo(
+      "produto", kIniciado,
+      {{"codigo_linha", Code(edLinha->text())}, {"id_tipo_conservacao", Code(edtConservacao->text()).toDouble()}});
   if (codigo.isNull()) return;
   EdtProduto->setText(Text(codigo));
   EdtProdutoExit();

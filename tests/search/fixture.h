@@ -66,7 +66,8 @@ class SearchFixture : public ::testing::Test {
       dialog.setResult(QDialog::Rejected);
       dialog.show();
       dialog.activateWindow();
-      (void)QTest::qWaitForWindowActive(&dialog);
+      // A list of one row may accept itself as the window shows.
+      (void)QTest::qWaitFor([&] { return dialog.isActiveWindow() || !dialog.isVisible(); });
       QApplication::processEvents();
       if (dialog.isVisible()) steps(dialog);
       QApplication::processEvents();
