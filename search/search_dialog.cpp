@@ -81,6 +81,7 @@ std::vector<std::string> SearchedStatement(const std::vector<std::string>& lines
 RowsModel::RowsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void RowsModel::load(db::Query& query) {
+  query_ = &query;
   beginResetModel();
   fields_.clear();
   rows_.clear();

@@ -72,9 +72,11 @@ class RowsModel : public QAbstractTableModel {
  public:
   explicit RowsModel(QObject* parent = nullptr);
 
-  // Reads the fields and every row of the query (nothing when it is closed).
+  // Reads the fields and every row of the query (nothing when it is closed); the query is remembered.
   void load(db::Query& query);
   void clear();
+  // The query the rows were read from last (null before the first load).
+  db::Query* query() const { return query_; }
 
   int fieldCount() const { return static_cast<int>(fields_.size()); }
   const QString& fieldName(int field) const { return fields_.at(static_cast<size_t>(field)); }
@@ -99,6 +101,7 @@ class RowsModel : public QAbstractTableModel {
 
  private:
   QString tickHeader_;
+  db::Query* query_ = nullptr;
   std::vector<QString> fields_;
   std::vector<std::vector<Variant>> rows_;
   int tickField_ = -1;
