@@ -71,10 +71,10 @@ std::optional<QStringList> TF_PesquisaMultiplaSelecao5::Open(const QString& SQL,
   return chosen;
 }
 
+// Reloading the rows resets the grid's selection, so every new list starts with nothing selected.
 void TF_PesquisaMultiplaSelecao5::QueryAfterOpen() {
   for (int i = 0; i < rows->fieldCount(); ++i)
     DBGrid1->setColumnHidden(i, rows->fieldName(i).toUpper() == "ROWID");
-  DBGrid1->clearSelection();
 }
 
 void TF_PesquisaMultiplaSelecao5::FormShow() {

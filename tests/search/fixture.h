@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,7 +68,8 @@ class SearchFixture : public ::testing::Test {
       dialog.show();
       dialog.activateWindow();
       // A list of one row may accept itself as the window shows.
-      (void)QTest::qWaitFor([&] { return dialog.isActiveWindow() || !dialog.isVisible(); });
+      (void)QTest::qWaitFor(
+          [&] { return !dialog.isVisible() || (dialog.windowHandle() && dialog.windowHandle()->isActive()); });
       QApplication::processEvents();
       if (dialog.isVisible()) steps(dialog);
       QApplication::processEvents();

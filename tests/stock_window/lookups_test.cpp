@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <functional>
 
 #include "db/database.h"
@@ -128,7 +129,8 @@ class LookupsTest : public testing::Test {
       dialog.show();
       dialog.activateWindow();
       // A list of one row may accept itself as the window shows.
-      (void)QTest::qWaitFor([&] { return dialog.isActiveWindow() || !dialog.isVisible(); });
+      (void)QTest::qWaitFor(
+          [&] { return !dialog.isVisible() || (dialog.windowHandle() && dialog.windowHandle()->isActive()); });
       QApplication::processEvents();
       shown.clear();
       for (int row = 0; row < dialog.rows->rowCount(); ++row)
