@@ -221,6 +221,7 @@ SearchDialog::SearchDialog(const char* formName, const QStringList& operators, Q
   bold.setBold(true);
   DBGrid1->horizontalHeader()->setFont(bold);
   DBGrid1->horizontalHeader()->setSectionsClickable(true);
+  DBGrid1->horizontalHeader()->setStretchLastSection(true);
   DBGrid1->setStyleSheet("QTableView { selection-background-color: rgb(10, 36, 106); selection-color: white; }");
   bodyLayout()->addWidget(DBGrid1, 1);
 
@@ -296,6 +297,7 @@ void SearchDialog::reopen(const std::vector<std::string>& lines) {
     throw;
   }
   rows->load(Query);
+  DBGrid1->resizeColumnsToContents();
   QueryAfterOpen();
 }
 

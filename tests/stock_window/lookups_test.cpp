@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 #include <functional>
@@ -267,6 +269,26 @@ std::function<void(SearchDialog&)> Pick(int row) {
 }
 void Cancel(SearchDialog& d) { QTest::keyClick(d.Word_Search, Qt::Key_Escape); }
 
+// Acts in the next modal window once it shows (the real dialog's own event loop runs meanwhile).
+void WhenModal(std::function<void(QWidget&)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || !modal->windowHandle() || !modal->windowHandle()->isActive()) return;
+    timer->stop();
+    timer->deleteLater();
+    act(*modal);
+  });
+  timer->start();
+}
+
+// A picture of the window for a person to look at, when EST03_SCREENSHOTS names a folder.
+void Snapshot(QWidget& window, const char* name) {
+  const QString folder = qEnvironmentVariable("EST03_SCREENSHOTS");
+  if (!folder.isEmpty()) window.grab().save(QDir(folder).filePath(QString(name) + ".png"));
+}
+
 TEST_F(LookupsTest, EverySearchWritesTheChosenCodeAndItsDescription) {
   TF_REstoqueGeral& w = Open();
   w.cmbQuebra->setCurrentIndex(TF_REstoqueGeral::kQuebraCamaraEndereco);
@@ -429,6 +451,7 @@ TEST_F(LookupsTest, MultiValueSearchesAppendLines) {
   w.memoLoteAbate->setPlainText("501");
   const auto selectAll = [](SearchDialog& d) {
     static_cast<TF_PesquisaMultiplaSelecao5&>(d).B_SelecionarTudo->click();
+    Snapshot(d, "pesquisa_multipla_selecao5");
     d.B_OK->click();
   };
   Answer(selectAll);
@@ -528,6 +551,44 @@ TEST_F(LookupsTest, ACodeThatIsNoNumberReachesTheErrorDialog) {
   QTest::keyClick(w.edt_empresa, Qt::Key_Tab);
   EXPECT_EQ(errors.size(), 1u);
   EXPECT_EQ(w.Edt_Almoxarifado->text(), "10") << "the rest of the handler does not run";
+}
+
+TEST_F(LookupsTest, AWholeSearchRunsThroughTheRealDialogs) {
+  TF_REstoqueGeral& w = Open();
+  est03::ui::SetMessageService(nullptr);  // the dialogs run their own modal loops
+  w.edLinha->setFocus();
+  WhenModal([](QWidget& modal) {
+    auto& d = static_cast<TF_PesquisaGlobal5&>(modal);
+    EXPECT_EQ(d.focusWidget(), d.Word_Search);
+    QTest::keyClicks(d.Word_Search, "sui");
+    Snapshot(d, "pesquisa_global5");
+    QTest::keyClick(d.Word_Search, Qt::Key_Return);
+  });
+  QTest::keyClick(w.edLinha, Qt::Key_F3);
+  EXPECT_EQ(w.edLinha->text(), "2");
+  EXPECT_EQ(w.lblLinha->text(), "SUINOS");
+  Activate();
+  Snapshot(w, "window_after_search");
+
+  w.edt_empresa->setText("1");
+  w.edt_empresaExit();
+  w.Edt_Almoxarifado->setFocus();
+  WhenModal([](QWidget& modal) {
+    auto& d = static_cast<TF_PesquisaGlobal5Report&>(modal);
+    d.chkInativos->click();
+    Snapshot(d, "pesquisa_global5_report");
+    d.DBGrid1->setFocus();
+    QTest::keyClick(d.DBGrid1, Qt::Key_Down);
+    QTest::keyClick(d.DBGrid1, Qt::Key_Return);
+  });
+  QTest::keyClick(w.Edt_Almoxarifado, Qt::Key_F3);
+  EXPECT_EQ(w.Edt_Almoxarifado->text(), "11");
+  EXPECT_EQ(w.lbl_AlmoxarifadoDescricao->text(), "Antigo");
+  Activate();
+
+  est03::ui::SetMessageService(&messages);
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(messages.boxes.empty());
 }
 
 }  // namespace
