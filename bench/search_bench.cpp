@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
                                             {"id_tipo_conservacao", est03::Variant(0.0)}};
   const est03::search::SqlParams endereco = {{"codigo_almoxarifado", est03::Variant(0)},
                                              {"codigo_camara", est03::Variant(0)}};
-  const QString produtoSql = est03::stock::Lookup("produto").sql;
-  const QString enderecoSql = est03::stock::Lookup("endereco").sql;
+  const QString produtoSql = QString::fromStdString(est03::stock::Lookup("produto").sql);
+  const QString enderecoSql = QString::fromStdString(est03::stock::Lookup("endereco").sql);
 
   for (int run = 0; run < 3; ++run) {
     double shownMs = 0;

@@ -172,7 +172,48 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   est03::ui::RadioGroup* rgOrdenacao;
   QCheckBox* chkAgruparEnderecadas;
 
+  // The query templates (stock_report/templates), read when the window is created, each opened through its
+  // before-open handler (registered in restoque_geral_templates.cpp, written in restoque_geral_handlers.cpp).
+  // Synthetic templates, in break order (Q_Produto serves three breaks).
+  est03::db::Query Q_Linha;
+  est03::db::Query Q_Contrato;
+  est03::db::Query Q_Data;
+  est03::db::Query Q_DataEmbalagem;
+  est03::db::Query Q_Produto;
+  est03::db::Query Q_Camara;
+  est03::db::Query Q_Rastreabilidade;
+  est03::db::Query Q_Grupo;
+  est03::db::Query Q_TipoConservacao;
+  est03::db::Query qryLinhaAbate;
+  est03::db::Query Q_Nomenclatura;
+  est03::db::Query Q_LoteSeparacao;
+  est03::db::Query Q_CamaraEndereco;
+  est03::db::Query Q_Almoxarifado;
+  est03::db::Query Q_DataFornecedor;
+
+  // Detail and addressed detail templates, one per break with a box list.
+
+  // The company parameter that shows the lot row (no handler).
   est03::db::Query Q_Parametros;
+
+  // Before-open handlers of the synthetic templates.
+  void Q_LinhaBeforeOpen(est03::db::Query& DataSet);
+  void Q_ContratoBeforeOpen(est03::db::Query& DataSet);
+  void Q_DataBeforeOpen(est03::db::Query& DataSet);
+  void Q_DataEmbalagemBeforeOpen(est03::db::Query& DataSet);
+  void Q_ProdutoBeforeOpen(est03::db::Query& DataSet);
+  void Q_CamaraBeforeOpen(est03::db::Query& DataSet);
+  void Q_RastreabilidadeBeforeOpen(est03::db::Query& DataSet);
+  void Q_GrupoBeforeOpen(est03::db::Query& DataSet);
+  void Q_TipoConservacaoBeforeOpen(est03::db::Query& DataSet);
+  void qryLinhaAbateBeforeOpen(est03::db::Query& DataSet);
+  void Q_NomenclaturaBeforeOpen(est03::db::Query& DataSet);
+  void Q_LoteSeparacaoBeforeOpen(est03::db::Query& DataSet);
+  void Q_CamaraEnderecoBeforeOpen(est03::db::Query& DataSet);
+  void Q_AlmoxarifadoBeforeOpen(est03::db::Query& DataSet);
+  void Q_DataFornecedorBeforeOpen(est03::db::Query& DataSet);
+
+  // Before-open handlers of the detail and addressed detail templates.
 
   // The address filter: the id of the address found, and the chamber the address rows were set up for.
   QString V_Id_EnderecoAlmoxarifado;
@@ -197,6 +238,16 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   void bindHandlers();
   void bindKeys();
   void tipoProdutoClick(QCheckBox* proximo);
+
+  // Template set-up and the steps the before-open handlers share (restoque_geral_handlers.cpp).
+  void createTemplates();
+  // Switches off, in one call, every tag of the query's template and the slaughter-lot tag.
+  void switchAllSegmentsOff(est03::db::Query& q);
+  // Switches the segments of one tag on (one call per tag).
+  static void switchSegmentOn(est03::db::Query& q, const char* tag);
+  // The synthetic handler: every filter segment by its rule and the ordering (the expiry-date orderings replace
+  // the plain ones when withExpiryOrder is true).
+  void switchSyntheticSegments(est03::db::Query& q, bool withExpiryOrder);
 };
 
 // The window created by the latest call of the host; cleared when that window goes.

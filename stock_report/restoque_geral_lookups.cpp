@@ -46,7 +46,7 @@ int IntegerOr0(const QString& text) {
   return ok ? value : 0;
 }
 
-QString Statement(const char* search) { return est03::stock::Lookup(search).sql; }
+QString Statement(const char* search) { return QString::fromStdString(est03::stock::Lookup(search).sql); }
 
 template <typename Dialog>
 Dialog& Shared(Dialog* dialog) {

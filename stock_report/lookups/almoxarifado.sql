@@ -1,4 +1,4 @@
--- Almoxarifado: the warehouses of one company (all companies for 0), active or not, by code
+-- almoxarifado: the warehouses of one company (all companies for 0), active or not, by code
 -- param codigo_empresa number
 
 SELECT CODIGO_ALMOXARIFADO "Código",

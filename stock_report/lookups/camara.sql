@@ -1,4 +1,4 @@
--- Camara: the cold chambers and the rows for all chambers and for boxes outside chambers, by description
+-- camara: the cold chambers and the rows for all chambers and for boxes outside chambers, by description
 
 SELECT /*PRG# 8303*/ *
   FROM (SELECT CODIGO_CAMARA "Código",

@@ -1,4 +1,4 @@
--- Conservacao: the conservation types, by code
+-- conservacao: the conservation types, by code
 
 SELECT ID_TIPO_CONSERVACAO "Código",
        DESCRICAO "Descrição"

@@ -1,4 +1,4 @@
--- Contrato: the sales orders of one company (all companies for 0) and the rows for all orders and for boxes without an order, by description
+-- contrato: the sales orders of one company (all companies for 0) and the rows for all orders and for boxes without an order, by description
 -- param codigo_empresa number
 
 SELECT /*PRG# 8303*/ *

@@ -1,4 +1,4 @@
--- Empresa: the companies the user may see, for the company field
+-- empresa: the companies the user may see, for the company field
 
 SELECT EMPRESA.CODIGO_EMPRESA "Código Empresa",
        EMPRESA.RAZAO_SOCIAL "Razão Social"

@@ -1,4 +1,4 @@
--- Endereco: the addresses of one warehouse and one chamber (0 for all of either), active or not, by description
+-- endereco: the addresses of one warehouse and one chamber (0 for all of either), active or not, by description
 -- param codigo_almoxarifado number
 -- param codigo_camara number
 

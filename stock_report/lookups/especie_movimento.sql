@@ -1,4 +1,4 @@
--- EspecieMovimento: the movement kinds, by code
+-- especie_movimento: the movement kinds, by code
 
 SELECT CODIGO_ESPECIE "Espécie",
        DESCRICAO "Descrição"

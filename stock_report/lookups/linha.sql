@@ -1,4 +1,4 @@
--- Linha: the product lines and the row for all lines, by description (the fixed row first)
+-- linha: the product lines and the row for all lines, by description (the fixed row first)
 
 SELECT /*PRG# 8303*/ *
   FROM (SELECT CODIGO_LINHA "Código",

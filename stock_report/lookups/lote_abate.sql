@@ -1,4 +1,4 @@
--- LoteAbate: the slaughter lots of one company, newest slaughter date first
+-- lote_abate: the slaughter lots of one company, newest slaughter date first
 -- param codigo_empresa number
 
 SELECT L.NUMERO_LOTE "Número Lote",

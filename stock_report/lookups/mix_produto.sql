@@ -1,4 +1,4 @@
--- MixProduto: the product mixes, by code
+-- mix_produto: the product mixes, by code
 
 SELECT ID_PRODUTO_MIX "Código",
        DESCRICAO "Descrição"

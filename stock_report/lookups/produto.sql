@@ -1,4 +1,4 @@
--- Produto: the products of one line ('0' for all) and one conservation type (0 for all), and the row for all products, by code
+-- produto: the products of one line ('0' for all) and one conservation type (0 for all), and the row for all products, by code
 -- param codigo_linha text
 -- param id_tipo_conservacao number
 

@@ -220,9 +220,9 @@ TEST_F(LookupsTest, EverySearchStatementOffersItsRowsInItsOrder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.search);
     tested << c.search;
-    const est03::stock::LookupStatement& statement = est03::stock::Lookup(c.search);
+    const est03::templates::QueryTemplate& statement = est03::stock::Lookup(c.search);
     est03::db::Query q;
-    q.sql().setText(statement.sql.toStdString());
+    q.sql().setText(statement.sql);
     ASSERT_EQ(q.paramCount(), static_cast<int>(statement.params.size())) << "the declared parameters";
     est03::search::BindParams(q, c.params);
     q.open();
@@ -239,18 +239,7 @@ TEST_F(LookupsTest, EverySearchStatementOffersItsRowsInItsOrder) {
   tested.removeDuplicates();
   EXPECT_EQ(tested.size(), est03::stock::LookupNames().size()) << "every statement file is tested";
   for (const char* tagged : {"linha", "camara", "contrato"})
-    EXPECT_TRUE(est03::stock::Lookup(tagged).sql.startsWith("SELECT /*PRG# 8303*/")) << tagged;
-}
-
-TEST_F(LookupsTest, AStatementFileWithoutItsHeaderIsRefused) {
-  EXPECT_THROW(est03::stock::ParseLookupStatement("x.sql", "SELECT 1 FROM DUAL"), std::runtime_error);
-  EXPECT_THROW(est03::stock::ParseLookupStatement("x.sql", "-- X: y\n-- param A numero\n\nSELECT 1 FROM DUAL"),
-               std::runtime_error);
-  const auto ok = est03::stock::ParseLookupStatement("x.sql", "-- X: y\n-- param A text\n\nSELECT :A FROM DUAL\n");
-  EXPECT_EQ(ok.name, "X");
-  EXPECT_EQ(ok.sql, "SELECT :A FROM DUAL");
-  ASSERT_EQ(ok.params.size(), 1u);
-  EXPECT_EQ(ok.params[0].second, est03::db::ParamType::String);
+    EXPECT_EQ(est03::stock::Lookup(tagged).sql.rfind("SELECT /*PRG# 8303*/", 0), 0u) << tagged;
 }
 
 // Types into the search text and searches, as Enter does there.
