@@ -47,8 +47,6 @@ void TF_REstoqueGeral::FormShow() {
   ConfiguraPainelLote(est03::db::EmpresaAtual());
 }
 
-void TF_REstoqueGeral::Imprime_Visualiza(QObject* /*Sender*/) {}
-
 void TF_REstoqueGeral::bindHandlers() {
   auto onToggle = [this](QCheckBox* box, void (TF_REstoqueGeral::*handler)()) {
     Connect(box, &QCheckBox::toggled, this, [this, handler] { (this->*handler)(); });

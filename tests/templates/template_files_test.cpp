@@ -140,7 +140,9 @@ TEST(TemplateFiles, EveryStatementRunsWithEverySegmentOnAndWithEverySegmentOff) 
       try {
         q.open();
         EXPECT_GT(q.fieldCount(), 0) << name;
-        if (on.size() <= 1 && name != "Q_Parametros") {
+        // A detail template lists the boxes of one master row: its master key bound to 0 finds none.
+        const bool detail = q.findParam("P_SEQUENCIAL_PRODUTO") != nullptr;
+        if (on.size() <= 1 && name != "Q_Parametros" && !detail) {
           EXPECT_GT(q.recordCount(), 0) << name << " with " << state;
         }
       } catch (const std::exception& e) {
