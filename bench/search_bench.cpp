@@ -81,8 +81,10 @@ int main(int argc, char** argv) {
       dialog.DBGrid1->viewport()->repaint();
       shownMs = Ms(start);
       rows = dialog.rows->rowCount();
+      // The first letter of the last product's description: a search that keeps some rows.
+      const QString typed = QString::fromStdString(dialog.rows->value(rows - 1, 1).toString()).left(1);
       auto key = Clock::now();
-      dialog.Word_Search->setText("1");
+      dialog.Word_Search->setText(typed);
       dialog.B_LocalizaClick();
       dialog.DBGrid1->viewport()->repaint();
       keystrokeMs = Ms(key);
