@@ -91,6 +91,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
   auto* bar = new QHBoxLayout(Panel1);
   Word_Search = new QLineEdit(Panel1);
   Word_Search->setObjectName("Word_Search");
+  Word_Search->setMinimumWidth(140);
   B_Pesquisa = new QToolButton(Panel1);
   B_Pesquisa->setObjectName("B_Pesquisa");
   B_Pesquisa->setText("&Pesquisar");
@@ -121,6 +122,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
   DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   DBGrid1->verticalHeader()->hide();
+  DBGrid1->horizontalHeader()->setStretchLastSection(true);
   bodyLayout()->addWidget(DBGrid1, 1);
 
   PopupMenu1 = new QMenu(this);
@@ -147,6 +149,7 @@ void TF_PesquisaGlobal::reopen() {
   Query.close();
   Query.open();
   rows->load(Query);
+  DBGrid1->resizeColumnsToContents();
   if (rows->rowCount() > 0) DBGrid1->setCurrentIndex(rows->index(0, 0));
 }
 

@@ -8,6 +8,7 @@
 #include "search/pesquisa_global.h"
 #include "search/pesquisa_global2.h"
 #include "tests/search/fixture.h"
+#include "tests/search/snapshot.h"
 
 using est03::Variant;
 using namespace est03::search;
@@ -44,6 +45,7 @@ TEST_F(OlderDialogsTest, PesquisaGlobalBindsTheSearchModeToItsParameter) {
       d.findChild<QRadioButton*>(c.radio)->setChecked(true);
       d.Word_Search->setText(c.text);
       QTest::keyClick(d.Word_Search, Qt::Key_Return);
+      est03::testing::Snapshot(d, "pesquisa_global");
       shown = Codes(*d.rows);
       d.DBGrid1->setFocus();
       QTest::keyClick(d.DBGrid1, Qt::Key_Return);
@@ -117,6 +119,7 @@ TEST_F(OlderDialogsTest, PesquisaGlobal2NeverClosesByItself) {
     EXPECT_EQ(d.ComboBox2->currentText(), "Contendo");
     d.Word_Search->setText("AGUA");
     QTest::keyClick(d.Word_Search, Qt::Key_Return);
+    est03::testing::Snapshot(d, "pesquisa_global2");
     EXPECT_TRUE(d.isVisible()) << "one row left: still open";
     EXPECT_EQ(d.focusWidget(), d.DBGrid1);
     QTest::keyClick(d.DBGrid1, Qt::Key_Return);

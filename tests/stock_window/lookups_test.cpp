@@ -28,9 +28,11 @@
 #include "search/pesquisa_multipla_selecao5.h"
 #include "stock_report/lookup_statements.h"
 #include "stock_report/restoque_geral.h"
+#include "tests/search/snapshot.h"
 
 using est03::Variant;
 using est03::search::SearchDialog;
+using est03::testing::Snapshot;
 
 namespace {
 
@@ -270,12 +272,6 @@ void WhenModal(std::function<void(QWidget&)> act) {
     act(*modal);
   });
   timer->start();
-}
-
-// A picture of the window for a person to look at, when EST03_SCREENSHOTS names a folder.
-void Snapshot(QWidget& window, const char* name) {
-  const QString folder = qEnvironmentVariable("EST03_SCREENSHOTS");
-  if (!folder.isEmpty()) window.grab().save(QDir(folder).filePath(QString(name) + ".png"));
 }
 
 TEST_F(LookupsTest, EverySearchWritesTheChosenCodeAndItsDescription) {
