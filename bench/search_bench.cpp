@@ -98,8 +98,8 @@ int main(int argc, char** argv) {
     const int directRows = ReadAll("SELECT * FROM (\n" + produtoSql.toStdString() + "\n)", produto);
     const double directMs = Ms(direct);
     std::printf(
-        "product search: %d rows shown in %.1f ms (query layer alone %.1f ms, %d rows); keystroke "
-        "\"1\" to redrawn list (%d rows) %.1f ms\n",
+        "product search: %d rows shown in %.1f ms (query layer alone %.1f ms, %d rows); one keystroke "
+        "to redrawn list (%d rows) %.1f ms\n",
         rows, shownMs, directMs, directRows, searched, keystrokeMs);
 
     start = Clock::now();

@@ -222,6 +222,8 @@ SearchDialog::SearchDialog(const char* formName, const QStringList& operators, Q
   DBGrid1->horizontalHeader()->setFont(bold);
   DBGrid1->horizontalHeader()->setSectionsClickable(true);
   DBGrid1->horizontalHeader()->setStretchLastSection(true);
+  // Columns fit the first rows' contents: measuring every row of a long list would delay each search.
+  DBGrid1->horizontalHeader()->setResizeContentsPrecision(100);
   DBGrid1->setStyleSheet("QTableView { selection-background-color: rgb(10, 36, 106); selection-color: white; }");
   bodyLayout()->addWidget(DBGrid1, 1);
 
