@@ -292,13 +292,17 @@ std::vector<std::string> OrderedStatement(const std::vector<std::string>& lines,
                                   lines.begin() + static_cast<std::ptrdiff_t>(marker ? marker : lines.size()));
   if (!marker) result.push_back("/* Clausula WHERE */");
   result.push_back("/* Clausula ORDER BY */");
+  result.push_back("ORDER BY " + QuotedIdentifier(fieldName));
+  return result;
+}
+
+std::string QuotedIdentifier(const std::string& name) {
   std::string quoted = "\"";
-  for (char c : fieldName) {
+  for (char c : name) {
     quoted += c;
     if (c == '"') quoted += '"';
   }
-  result.push_back("ORDER BY " + quoted + "\"");
-  return result;
+  return quoted + "\"";
 }
 
 }  // namespace est03::ui

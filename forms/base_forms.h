@@ -121,9 +121,13 @@ class WaitCursor {
 // the focus moves on as Tab would.
 void EnterAsNextField(Form& form, QChar& key);
 
+// name as a double-quoted identifier, a double quote inside it doubled.
+std::string QuotedIdentifier(const std::string& name);
+
 // The statement lines after ordering by a column: everything from the last "/* Clausula ORDER BY */" line on
 // (a match on the first line does not count) is replaced, or the "/* Clausula WHERE */" marker is added, then
 // the order marker and "ORDER BY" the field as a double-quoted identifier.
+
 std::vector<std::string> OrderedStatement(const std::vector<std::string>& lines, const std::string& fieldName);
 
 }  // namespace est03::ui

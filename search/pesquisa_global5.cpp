@@ -1,10 +1,83 @@
-// Caption and size of the shared search window; the search dialog work builds its grid and search bar on it.
+// The caller's statement becomes an inline view followed by the two marker lines, so that a search and an
+// ordering each replace one line of their own and a ROWID column can be kept for the result but not shown.
 #include "search/pesquisa_global5.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+
+#include "forms/messages.h"
+
+using est03::Variant;
+using namespace est03::search;
 
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : QDialog(parent) {
-  setObjectName("F_PesquisaGlobal5");
-  setWindowTitle("Pesquisa ");
-  resize(540, 438);
+namespace {
+
+const QStringList kOperators = {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"};
+
+}  // namespace
+
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : SearchDialog("F_PesquisaGlobal5", kOperators, parent) {}
+
+Variant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                 pgStyle Style, const QString& OrderField, const SqlParams& params) {
+  params_ = params;
+  std::vector<std::string> lines = {"SELECT * FROM (", SQL.toStdString(), ")", kWhereMarker, kOrderByMarker};
+  if (!OrderField.trimmed().isEmpty())
+    lines.push_back("ORDER BY " + est03::ui::QuotedIdentifier(OrderField.trimmed().toStdString()));
+  struct CloseAtEnd {
+    est03::db::Query& query;
+    ~CloseAtEnd() { query.close(); }
+  } closeAtEnd{Query};
+  reopen(lines);
+  goFirst();
+
+  setSearchBarShown(Style == pgWordSearch);
+  if (Style == pgWordSearch) {
+    fillColumns();
+    ComboBox1->setCurrentIndex(DefaultField - 1 < ComboBox1->count() ? DefaultField - 1 : -1);
+    for (int i = ComboBox1->count(); i-- > 0;) {
+      if (ComboBox1->itemText(i).toUpper() == "ROWID") {
+        ComboBox1->removeItem(i);
+        break;
+      }
+    }
+    ComboBox2->setCurrentIndex(DefaultOperator - 1);
+    Tag = 1;
+  } else {
+    Tag = 0;
+  }
+
+  setResult(Rejected);
+  if (est03::ui::ShowModal(*this) != Accepted) return Variant::Null();
+  const int row = currentRow();
+  if (row < 0 || ResultField < 1 || ResultField > rows->fieldCount()) return Variant::Null();
+  return rows->value(row, ResultField - 1);
+}
+
+void TF_PesquisaGlobal5::QueryAfterOpen() {
+  for (int i = 0; i < rows->fieldCount(); ++i)
+    DBGrid1->setColumnHidden(i, rows->fieldName(i).toUpper() == "ROWID");
+}
+
+void TF_PesquisaGlobal5::FormShow() {
+  if (Tag == 1) {
+    Word_Search->setFocus();
+    Word_Search->selectAll();
+  } else {
+    DBGrid1->setFocus();
+  }
+}
+
+void TF_PesquisaGlobal5::B_LocalizaClick() {
+  SearchDialog::B_LocalizaClick();
+  if (rows->rowCount() == 1) {
+    goFirst();
+    acceptNow();
+  } else {
+    goFirst();
+  }
 }

@@ -94,7 +94,9 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   virtual void btnLoteAbateClick(QObject* Sender);
   virtual void btnEspecieMovimentoClick(QObject* Sender);
   void CarregaAlmoxarifadoPadrao(const QString& codigoEmpresa);
-  void PesquisaAlmoxarifado(int codigoEmpresa, QString& codigoAlmoxarifado);
+  // Shows the description of the warehouse code (a code of another company is not found); with pesquisar the
+  // code is first chosen in the warehouse search, whose cancel means all warehouses.
+  void PesquisaAlmoxarifado(int codigoEmpresa, QString& codigoAlmoxarifado, bool pesquisar);
 
   // Panels, top to bottom.
   QFrame* pnlFiltro;

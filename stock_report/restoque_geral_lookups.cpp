@@ -1,15 +1,24 @@
 // The code fields' lookups: leaving a field normalises its code and shows the description read from the host
-// database; the company, warehouse, product, mix and address fields also refuse codes they cannot find. Codes
-// reach the statements only as bound parameters. The search buttons open the search dialogs, which arrive
-// with their own windows; until then a search leaves the field as it is.
+// database; the company, warehouse, product, mix and address fields also refuse codes they cannot find. The
+// search buttons (and F3) open the search dialogs on the statements of stock_report/lookups. Codes, typed or
+// taken from other fields, reach the statements only as bound parameters.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 
 #include "db/lookups.h"
 #include "db/query.h"
 #include "forms/messages.h"
+#include "search/pesquisa_global5.h"
+#include "search/pesquisa_global5_report.h"
+#include "search/pesquisa_multipla_selecao5.h"
+#include "stock_report/lookup_statements.h"
 #include "stock_report/restoque_geral.h"
 
 using est03::Variant;
@@ -37,6 +46,42 @@ int IntegerOr0(const QString& text) {
   return ok ? value : 0;
 }
 
+QString Statement(const char* search) { return QString::fromStdString(est03::stock::Lookup(search).sql); }
+
+template <typename Dialog>
+Dialog& Shared(Dialog* dialog) {
+  if (!dialog) throw std::logic_error("the search dialogs are not created");
+  return *dialog;
+}
+
+// The single-value search as the filter fields open it; null when the user cancels.
+Variant PesquisaCodigo(const char* search, int defaultOperator, const est03::search::SqlParams& params = {}) {
+  return Shared(F_PesquisaGlobal5)
+      .Open(Statement(search), 1, 2, defaultOperator, est03::search::pgWordSearch, "", params);
+}
+
+constexpr int kIniciado = 1;
+constexpr int kContendo = 3;
+
+// The first code chosen in the check-box search, or nothing.
+std::optional<QString> PesquisaMarcada(const char* search, est03::search::SqlParams params) {
+  TF_PesquisaGlobal5Report& dialog = Shared(F_PesquisaGlobal5Report);
+  dialog.parametrosPesquisa.Sql = Statement(search);
+  dialog.parametrosPesquisa.parametros = std::move(params);
+  const std::optional<QStringList> chosen = dialog.Open();
+  if (!chosen || chosen->isEmpty()) return std::nullopt;
+  return chosen->first();
+}
+
+// The codes chosen in a multiple-selection search of its own, appended as lines of list.
+void AcrescentaEscolhidos(const char* search, const est03::search::SqlParams& params, QPlainTextEdit* list) {
+  auto dialog = std::make_unique<TF_PesquisaMultiplaSelecao5>();
+  const std::optional<QStringList> chosen =
+      dialog->Open(Statement(search), 1, 2, kContendo, pgWordSearchMultiplaSelecao, "", params);
+  if (!chosen) return;
+  for (const QString& code : *chosen) list->appendPlainText(code);
+}
+
 }  // namespace
 
 void TF_REstoqueGeral::edt_empresaExit() {
@@ -54,7 +99,7 @@ void TF_REstoqueGeral::edt_empresaExit() {
 void TF_REstoqueGeral::Edt_AlmoxarifadoExit() {
   EmptyBecomes0(Edt_Almoxarifado);
   QString codigo = Edt_Almoxarifado->text();
-  PesquisaAlmoxarifado(Code(edt_empresa->text()).toInt(), codigo);
+  PesquisaAlmoxarifado(Code(edt_empresa->text()).toInt(), codigo, false);
 }
 
 void TF_REstoqueGeral::CarregaAlmoxarifadoPadrao(const QString& codigoEmpresa) {
@@ -67,21 +112,26 @@ void TF_REstoqueGeral::CarregaAlmoxarifadoPadrao(const QString& codigoEmpresa) {
   q.open();
   Edt_Almoxarifado->setText(q.eof() ? "0" : QString::number(q.fieldByName("ALMOXARIFADO_PADRAO").asInteger()));
   QString codigo = Edt_Almoxarifado->text();
-  PesquisaAlmoxarifado(codigoEmpresa == "0" ? 0 : Code(codigoEmpresa).toInt(), codigo);
+  PesquisaAlmoxarifado(codigoEmpresa == "0" ? 0 : Code(codigoEmpresa).toInt(), codigo, false);
 }
 
-void TF_REstoqueGeral::PesquisaAlmoxarifado(int codigoEmpresa, QString& codigoAlmoxarifado) {
+void TF_REstoqueGeral::PesquisaAlmoxarifado(int codigoEmpresa, QString& codigoAlmoxarifado, bool pesquisar) {
+  if (codigoAlmoxarifado.trimmed() == "0" && !pesquisar) {
+    lbl_AlmoxarifadoDescricao->setText("<Todos>");
+    return;
+  }
+  const est03::search::SqlParams empresa = {{"codigo_empresa", Variant(static_cast<int32_t>(codigoEmpresa))}};
+  if (pesquisar) codigoAlmoxarifado = PesquisaMarcada("almoxarifado", empresa).value_or("0");
   if (codigoAlmoxarifado.trimmed() == "0") {
     lbl_AlmoxarifadoDescricao->setText("<Todos>");
+    Edt_Almoxarifado->setText("0");
     return;
   }
   est03::db::Query q;
   q.sql().add("SELECT A.\"Código\", A.\"Descrição\"");
-  q.sql().add("  FROM (SELECT CODIGO_ALMOXARIFADO \"Código\", NOME \"Descrição\", ATIVO");
-  q.sql().add("          FROM KOLVA_MAT.ALMOXARIFADO");
-  q.sql().add("         WHERE CODIGO_EMPRESA = DECODE(:codigo_empresa, 0, CODIGO_EMPRESA, :codigo_empresa)) A");
+  q.sql().add("  FROM (" + Statement("almoxarifado").toStdString() + ") A");
   q.sql().add(" WHERE A.\"Código\" = :codigo_almoxarifado");
-  q.paramByName("codigo_empresa").setAsInteger(codigoEmpresa);
+  est03::search::BindParams(q, empresa);
   q.paramByName("codigo_almoxarifado").setAsString(codigoAlmoxarifado.trimmed().toStdString());
   q.open();
   if (!q.eof()) {
@@ -208,15 +258,89 @@ void TF_REstoqueGeral::Edt_EnderecoExit() {
   Edt_Endereco->setFocus();
 }
 
-// The searches open the search dialogs of the module's search windows.
-void TF_REstoqueGeral::btn_empresaClick(QObject*) {}
-void TF_REstoqueGeral::b_almoxarifadoClick(QObject*) {}
-void TF_REstoqueGeral::b_LinhaClick(QObject*) {}
-void TF_REstoqueGeral::b_CamaraClick(QObject*) {}
-void TF_REstoqueGeral::b_ContratoClick(QObject*) {}
-void TF_REstoqueGeral::btnConservacaoClick(QObject*) {}
-void TF_REstoqueGeral::SpeedButton1Click(QObject*) {}
-void TF_REstoqueGeral::btnMixProdutoClick(QObject*) {}
-void TF_REstoqueGeral::SpB_EnderecoClick(QObject*) {}
-void TF_REstoqueGeral::btnLoteAbateClick(QObject*) {}
-void TF_REstoqueGeral::btnEspecieMovimentoClick(QObject*) {}
+// A single-value search: a choice replaces the code and the field's exit handler runs at once; a cancel
+// changes nothing.
+void TF_REstoqueGeral::btn_empresaClick(QObject*) {
+  const Variant codigo = PesquisaCodigo("empresa", kIniciado);
+  if (codigo.isNull()) return;
+  edt_empresa->setText(Text(codigo));
+  edt_empresaExit();
+}
+
+void TF_REstoqueGeral::b_almoxarifadoClick(QObject*) {
+  QString codigo = Edt_Almoxarifado->text();
+  PesquisaAlmoxarifado(Code(edt_empresa->text()).toInt(), codigo, true);
+}
+
+void TF_REstoqueGeral::b_LinhaClick(QObject*) {
+  setActiveControl(edLinha);
+  const Variant codigo = PesquisaCodigo("linha", kIniciado);
+  if (codigo.isNull()) return;
+  edLinha->setText(Text(codigo));
+  edLinhaExit();
+}
+
+void TF_REstoqueGeral::b_CamaraClick(QObject*) {
+  setActiveControl(edCamara);
+  const Variant codigo = PesquisaCodigo("camara", kIniciado);
+  if (codigo.isNull()) return;
+  edCamara->setText(Text(codigo));
+  edCamaraExit();
+}
+
+void TF_REstoqueGeral::b_ContratoClick(QObject*) {
+  setActiveControl(edContrato);
+  const Variant codigo =
+      PesquisaCodigo("contrato", kIniciado, {{"codigo_empresa", Code(edt_empresa->text()).toDouble()}});
+  if (codigo.isNull()) return;
+  edContrato->setText(Text(codigo));
+  edContratoExit();
+}
+
+void TF_REstoqueGeral::btnConservacaoClick(QObject*) {
+  setActiveControl(edtConservacao);
+  const Variant codigo = PesquisaCodigo("conservacao", kContendo);
+  if (codigo.isNull()) return;
+  edtConservacao->setText(Text(codigo));
+  edtConservacaoExit();
+}
+
+void TF_REstoqueGeral::SpeedButton1Click(QObject*) {
+  const Variant codigo = PesquisaCodigo(
+      "produto", kIniciado,
+      {{"codigo_linha", Code(edLinha->text())}, {"id_tipo_conservacao", Code(edtConservacao->text()).toDouble()}});
+  if (codigo.isNull()) return;
+  EdtProduto->setText(Text(codigo));
+  EdtProdutoExit();
+}
+
+void TF_REstoqueGeral::btnMixProdutoClick(QObject*) {
+  const Variant codigo = PesquisaCodigo("mix_produto", kIniciado);
+  if (codigo.isNull()) return;
+  edtMixProduto->setText(Text(codigo));
+  edtMixProdutoExit();
+}
+
+void TF_REstoqueGeral::SpB_EnderecoClick(QObject*) {
+  setActiveControl(Edt_Endereco);
+  const std::optional<QString> codigo =
+      PesquisaMarcada("endereco", {{"codigo_almoxarifado", Variant(IntegerOr0(Edt_Almoxarifado->text()))},
+                                   {"codigo_camara", Variant(IntegerOr0(edCamara->text()))}});
+  if (!codigo) return;
+  Edt_Endereco->setText(*codigo);
+  Edt_EnderecoExit();
+}
+
+void TF_REstoqueGeral::btnLoteAbateClick(QObject*) {
+  const QString empresa = edt_empresa->text().trimmed();
+  const double codigoEmpresa =
+      empresa != "0" && !empresa.isEmpty() ? Code(empresa).toDouble() : est03::db::EmpresaAtual();
+  setActiveControl(memoLoteAbate);
+  AcrescentaEscolhidos("lote_abate", {{"codigo_empresa", codigoEmpresa}}, memoLoteAbate);
+}
+
+void TF_REstoqueGeral::btnEspecieMovimentoClick(QObject*) {
+  if (!btnEspecieMovimento->isEnabled()) return;
+  setActiveControl(edtEspecieMovimento);
+  AcrescentaEscolhidos("especie_movimento", {}, edtEspecieMovimento);
+}
