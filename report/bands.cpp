@@ -114,7 +114,8 @@ std::optional<BandLayout> Renderer::layOut(BoundBand& bb, const Row& row, bool s
     bool isStretcher = c.type == ComponentType::Memo || c.type == ComponentType::SubReport;
     if (!isStretcher) shift[i] = shiftOf(i);
     if (shift[i] != 0) Shift(out, marks[i], marks[i + 1], shift[i]);
-    if (c.visible && !isStretcher) bottom = std::max(bottom, c.top + shift[i] + c.height);
+    // A memo or list drawn reaching below the band's designed height still ends inside the band.
+    if (c.visible) bottom = std::max(bottom, c.top + shift[i] + (isStretcher ? c.height + delta[i] : c.height));
   }
   double growth = 0;
   bool any = false;

@@ -87,6 +87,18 @@ TEST(SubReport, AProductNeverEndsAPageWithoutTheStartOfItsList) {
   EXPECT_EQ(PageTexts(doc, 1).mid(3, 3).join(QLatin1Char(' ')), QStringLiteral("14 Produto 14 Etiquetas"));
 }
 
+TEST(SubReport, AListDrawnReachingBelowItsBandStillEndsItsBand) {
+  auto report = LoadFixture("boxes");
+  report->componentByName("subCaixas").top = 10;  // designed 10..16 in a band of 12
+  Boxes data({3, 5});
+  data.attach(*report);
+  Document doc;
+  ASSERT_TRUE(report->generate(doc));
+  testing::ExpectPaginationInvariants(doc, report->layout(), kHeader, kFooter);
+  // Title, column header, one row of cells and the column footer: 12.5 mm from 10 mm down.
+  EXPECT_DOUBLE_EQ(Find(doc, "Produto 2").rect.top(), Find(doc, "Produto 1").rect.top() + 10 + 12.5);
+}
+
 TEST(SubReport, HiddenListsPrintNothingAndAreNeverRun) {
   auto report = LoadFixture("boxes");
   Boxes data({10, 4, 7});
