@@ -155,6 +155,8 @@ class Paginator {
   };
   Paginator(Document& doc, const ReportLayout& layout, Hooks hooks);
 
+  // Starts the first page, so that the page header's event runs before any band below it is laid out.
+  void begin(const RowPtr& row);
   void openGroup(int group, std::optional<BandLayout> header, bool reprint);
   void closeGroup(int group);
   void band(BandLayout band);

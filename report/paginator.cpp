@@ -31,6 +31,10 @@ void ClipTo(BandLayout& band, double height) {
 Paginator::Paginator(Document& doc, const ReportLayout& layout, Hooks hooks)
     : doc_(doc), layout_(layout), hooks_(std::move(hooks)) {}
 
+void Paginator::begin(const RowPtr& row) {
+  if (!pageStarted_) startPage(row);
+}
+
 void Paginator::openGroup(int group, std::optional<BandLayout> header, bool reprint) {
   process({Unit::OpenGroup, std::move(header), group, reprint});
 }
