@@ -2,6 +2,7 @@
 // position, memos and sub-reports take the height their content needs, and what lies below a grown (or
 // shrunk) component moves with it. The band's height follows its lowest stretching component.
 #include <algorithm>
+#include <cmath>
 
 #include "report/engine_p.h"
 
@@ -138,11 +139,22 @@ std::optional<BandLayout> Renderer::layOut(BoundBand& bb, const Row& row, bool s
   return out;
 }
 
-void Renderer::text(BoundComponent& bc, const QString& str, BandLayout& out) {
+void Renderer::text(BoundComponent& bc, const QString& str, BandLayout& out, bool whole) {
   const Component& c = *bc.c;
   QRectF rect(c.left, c.top, c.width, c.height);
   if (qAlpha(c.background)) out.items.boxes.push_back({rect, ShapeType::Rectangle, c.background, 0, 0});
-  if (!str.isEmpty()) out.items.texts.push_back({rect, str, c.color, bc.font, c.align, c.valign, PageText::None});
+  uint16_t font = bc.font;
+  if (whole && !str.isEmpty()) {
+    // Devices measure a little differently from the reference: keep some room so that none clips a digit.
+    const double room = c.width * 0.96, width = metrics_.width(c.font, str);
+    if (width > room) {
+      FontSpec smaller = c.font;
+      smaller.size = std::floor(c.font.size * room / width * 10) / 10;
+      while (smaller.size > 1 && metrics_.width(smaller, str) > room) smaller.size -= 0.1;
+      font = doc_.fontIndex(smaller);
+    }
+  }
+  if (!str.isEmpty()) out.items.texts.push_back({rect, str, c.color, font, c.align, c.valign, PageText::None});
   out.atoms.push_back({c.top, c.top + c.height});
 }
 
@@ -187,12 +199,14 @@ double Renderer::component(BoundComponent& bc, const Row& row, bool stretch, Ban
     case ComponentType::Label:
       text(bc, once(c.text), out);
       break;
-    case ComponentType::Field:
-      text(bc, once(bc.format.apply(value())), out);
+    case ComponentType::Field: {
+      const Variant v = value();
+      text(bc, once(bc.format.apply(v)), out, v.isNumber() || v.type() == VarType::Date);
       break;
+    }
     case ComponentType::Calc: {
       Variant v(c.function == CalcFunction::Sum ? bc.sum : bc.count);
-      text(bc, once(bc.format.apply(v)), out);
+      text(bc, once(bc.format.apply(v)), out, true);
       break;
     }
     case ComponentType::Memo:

@@ -136,7 +136,8 @@ class Renderer {
   // Lays out one component at (0, 0) of its own box; returns its height (stretching components may differ
   // from the designed one).
   double component(BoundComponent& bc, const Row& row, bool stretch, BandLayout& out);
-  void text(BoundComponent& bc, const QString& text, BandLayout& out);
+  // A value (`whole`) wider than its box is printed in a font small enough to show every digit.
+  void text(BoundComponent& bc, const QString& text, BandLayout& out, bool whole = false);
   double memo(BoundComponent& bc, const QString& text, bool stretch, BandLayout& out);
   double subReport(BoundComponent& bc, BandLayout& out);
   Document& doc_;
