@@ -54,14 +54,15 @@ void BandLayout::append(BandLayout&& inner, double dx, double dy) {
   items.append(std::move(inner.items), dx, dy);
   for (const Span& a : inner.atoms) atoms.push_back({a.top + dy, a.bottom + dy});
   for (RepeatBlock& r : inner.repeats) {
-    PageItems moved;
+    PageItems moved, lead;
     moved.append(std::move(r.items), dx, 0);
-    repeats.push_back({r.from + dy, r.to + dy, r.height, std::move(moved)});
+    lead.append(std::move(r.lead), dx, 0);
+    repeats.push_back({r.from + dy, r.to + dy, r.height, std::move(moved), r.leadHeight, std::move(lead)});
   }
   for (Reprint& r : inner.reprints) {
     PageItems moved;
     moved.append(std::move(r.items), dx, 0);
-    reprints.push_back({r.top + dy, std::move(moved)});
+    reprints.push_back({r.top + dy, std::move(moved), std::move(r.name), r.height, r.inList});
   }
 }
 
@@ -127,6 +128,24 @@ std::optional<BandLayout> Renderer::layOut(BoundBand& bb, const Row& row, bool s
   }
   out.height = std::max({band.height + growth, bottom, 0.0});
   out.splittable = out.height > band.height + kEps;
+  // A list continued on the next page repeats what the band holds above it (the product line) above its
+  // column header.
+  for (int s : bb.stretchers) {
+    const Component& list = *bb.comps[size_t(s)].c;
+    if (list.type != ComponentType::SubReport || marks[size_t(s)].repeats == marks[size_t(s) + 1].repeats)
+      continue;
+    const double listTop = list.top + shift[size_t(s)];
+    PageItems lead;
+    for (size_t i = 0; i < n; ++i) {
+      const Component& c = *bb.comps[i].c;
+      if (i == size_t(s) || !c.visible || c.top + c.height > list.top + kEps) continue;
+      lead.append(CopyItems(out, marks[i], marks[i + 1], 0), 0, 0);
+    }
+    for (size_t r = marks[size_t(s)].repeats; r < marks[size_t(s) + 1].repeats; ++r) {
+      out.repeats[r].lead = lead;
+      out.repeats[r].leadHeight = listTop;
+    }
+  }
   // What is above the first memo or list stays with its first line or row: a product never ends a page
   // without the start of its box list.
   for (int s : bb.stretchers) {
@@ -260,7 +279,8 @@ double Renderer::component(BoundComponent& bc, const Row& row, bool stretch, Ban
       height = subReport(bc, out);
       break;
   }
-  if (c.reprintOnOverflow) out.reprints.push_back({c.top, CopyItems(out, before, MarkOf(out), c.top)});
+  if (c.reprintOnOverflow)
+    out.reprints.push_back({c.top, CopyItems(out, before, MarkOf(out), c.top), c.name, c.height, false});
   return height;
 }
 

@@ -32,16 +32,25 @@ struct Span {
 };
 
 // A block (a sub-report's column header) printed again at the top of the continuation when a band splits
-// between `from` and `to`; its items are relative to the block's own top.
+// between `from` and `to`; its items are relative to the block's own top. The lead (what the band holds above
+// the sub-report: the product line of a box list) is printed again above it, so that a continued list says
+// whose it is.
 struct RepeatBlock {
   double from, to, height;
   PageItems items;
+  double leadHeight = 0;
+  PageItems lead;
 };
 
-// A component printed again at the top of the continuation when its band overflows to the next page.
+// A component printed again at the top of the continuation when its band overflows to the next page: beside
+// the continued content, or, for one inside a sub-report (`inList`), above the list's repeated column header.
+// Of the prints of one component above the cut, the last one is printed again.
 struct Reprint {
   double top;
   PageItems items;  // relative to the component's top
+  std::string name;
+  double height = 0;
+  bool inList = false;
 };
 
 // One band laid out at its final height, items relative to the band's top left corner (the page's margin).
