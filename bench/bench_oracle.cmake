@@ -4,7 +4,6 @@ if(TARGET benchmark::benchmark)
   add_executable(bench_oracle ${CMAKE_CURRENT_SOURCE_DIR}/oracle_bench.cpp
                               ${PROJECT_SOURCE_DIR}/tests/oracle/oracle_db.cpp)
   target_include_directories(bench_oracle PRIVATE ${PROJECT_SOURCE_DIR}/tests/oracle)
-  target_link_libraries(bench_oracle PRIVATE est03_db benchmark::benchmark)
-  target_compile_definitions(bench_oracle PRIVATE ORACLE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/oracle/data")
+  target_link_libraries(bench_oracle PRIVATE est03_db est03_templates benchmark::benchmark)
   list(APPEND EST03_BENCHES bench_oracle)
 endif()

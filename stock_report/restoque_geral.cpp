@@ -1,7 +1,8 @@
 // The report window's frame: its panels in order, the binding of every control to its handler, and the
 // creation and show handlers. The controls are built in restoque_geral_controls.cpp, the panel rules in
-// restoque_geral_rules.cpp, the keyboard in restoque_geral_keys.cpp and the code-field lookups in
-// restoque_geral_lookups.cpp.
+// restoque_geral_rules.cpp, the keyboard in restoque_geral_keys.cpp, the code-field lookups in
+// restoque_geral_lookups.cpp, the query templates in restoque_geral_templates.cpp and their handlers in
+// restoque_geral_handlers.cpp.
 #include "stock_report/restoque_geral.h"
 
 #include <QCheckBox>
@@ -23,10 +24,7 @@ TF_REstoqueGeral::TF_REstoqueGeral(QWidget* parent) : TF_Print_Form5(parent) {
   const QString caption = QString::fromUtf8("EST03 - Estoque Físico de Produto Acabado");
   setWindowTitle(caption);
   translations.add(this, "windowTitle", caption, caption, caption);
-  Q_Parametros.name = "Q_Parametros";
-  Q_Parametros.sql().add("SELECT IMPRIME_LOTE_ABATE_TESTEIRA");
-  Q_Parametros.sql().add("  FROM KOLVA_PCP.PARAMETROS");
-  Q_Parametros.sql().add(" WHERE CODIGO_EMPRESA = :codigo_empresa");
+  createTemplates();
 
   buildFilterPanel();
   buildLotPanel();
@@ -48,8 +46,6 @@ void TF_REstoqueGeral::FormShow() {
   rgTipoRelatorioClick();
   ConfiguraPainelLote(est03::db::EmpresaAtual());
 }
-
-void TF_REstoqueGeral::Imprime_Visualiza(QObject* /*Sender*/) {}
 
 void TF_REstoqueGeral::bindHandlers() {
   auto onToggle = [this](QCheckBox* box, void (TF_REstoqueGeral::*handler)()) {

@@ -38,6 +38,15 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
 
   // One report run, for either tool-bar button; Sender is the button clicked.
   virtual void Imprime_Visualiza(QObject* Sender);
+  // The run up to the opened main query of the chosen break: validation of the filters, the product line,
+  // staging of the lists, the base-date check and the parameters. The opened main query, or nullptr when the
+  // run was refused (after its one message) or no break is chosen. Unforeseen errors propagate.
+  est03::db::Query* openMainQuery();
+  // The checks of the date ranges and of the stock-age bounds: false after the refusal's message.
+  bool ValidaPeriodos();
+  bool ValidaDiasEstoque();
+  // The main query of a break position, nullptr outside the break list.
+  est03::db::Query* mainQueryOf(int quebra);
   void B_VisualizaClick(QObject* Sender) override { Imprime_Visualiza(Sender); }
   void B_ImprimeClick(QObject* Sender) override { Imprime_Visualiza(Sender); }
 
@@ -170,7 +179,20 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   est03::ui::RadioGroup* rgOrdenacao;
   QCheckBox* chkAgruparEnderecadas;
 
+  // The query templates (stock_report/templates), read when the window is created, each opened through its
+  // before-open handler (registered in restoque_geral_templates.cpp, written in restoque_geral_handlers.cpp).
+  // Synthetic templates, one per break.
+  est03::db::Query Q_Linha;
+
+  // Detail and addressed detail templates, one per break with a box list.
+
+  // The company parameter that shows the lot row (no handler).
   est03::db::Query Q_Parametros;
+
+  // Before-open handlers of the synthetic templates.
+  void Q_LinhaBeforeOpen(est03::db::Query& DataSet);
+
+  // Before-open handlers of the detail and addressed detail templates.
 
   // The address filter: the id of the address found, and the chamber the address rows were set up for.
   QString V_Id_EnderecoAlmoxarifado;
@@ -188,6 +210,13 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   QString cabecalhoMixProduto;
 
  private:
+  // Steps of a run (restoque_geral_driver.cpp).
+  void stageLists();
+  void stageList(QPlainTextEdit* memo, int32_t chave, double& flag, QString* cabecalho, bool numeric);
+  void stageMix();
+  bool dataBaseAllowed();
+  void bindMainParameters(est03::db::Query& query, int quebra);
+
   void buildFilterPanel();
   void buildLotPanel();
   void buildOptionPanels();
@@ -195,6 +224,14 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   void bindHandlers();
   void bindKeys();
   void tipoProdutoClick(QCheckBox* proximo);
+
+  // Template set-up and the steps the before-open handlers share (restoque_geral_handlers.cpp).
+  void createTemplates();
+  // Switches off, in one call, every tag of the query's template and the slaughter-lot tag.
+  void switchAllSegmentsOff(est03::db::Query& q);
+  // The synthetic handler: every filter segment by its rule and the ordering (the expiry-date orderings replace
+  // the plain ones when withExpiryOrder is true).
+  void switchSyntheticSegments(est03::db::Query& q, bool withExpiryOrder);
 };
 
 // The window created by the latest call of the host; cleared when that window goes.
