@@ -7,11 +7,12 @@
 #include <set>
 
 #include "db/database.h"
+#include "db/datetime.h"
 #include "db/query.h"
 #include "db/sql_scan.h"
-#include "db/sqlite/host_schema.h"
 #include "db/sqlite/sqlite_connection.h"
 #include "stock_report/query_templates.h"
+#include "tools/demo_db/demo_plant.h"
 
 namespace {
 
@@ -89,31 +90,36 @@ TEST(TemplateFiles, EveryParameterOfTheStatementIsDeclaredAndNoOther) {
   }
 }
 
-// Binds every parameter still present: 0 for numbers (1 for the class flags, so the branches run), today for
-// dates, an empty text.
+// Binds every parameter still present as a run without filters does: every class, any age, codes 0, today
+// for dates, an empty text.
 void BindAll(est03::db::Query& q) {
   for (int i = 0; i < q.paramCount(); ++i) {
     est03::db::Param& p = q.param(i);
-    switch (p.dataType()) {
-      case ParamType::Date:
-      case ParamType::DateTime:
-        p.setAsDateTime(46000);
-        break;
-      case ParamType::String:
-        p.setAsString("A");
-        break;
-      default:
-        p.setAsFloat(1);
-    }
+    const std::string name = Upper(p.name());
+    if (p.dataType() == ParamType::Date || p.dataType() == ParamType::DateTime)
+      p.setAsDateTime(est03::Now());
+    else if (p.dataType() == ParamType::String)
+      p.setAsString("");
+    else if (name == "P_TENDAL" || name == "P_DESOSSA" || name == "P_MIUDO" || name == "P_SUBPRODUTO")
+      p.setAsFloat(1);
+    else if (name == "P_DIA_ESTOQUE_FIM")
+      p.setAsFloat(9999);
+    else
+      p.setAsFloat(0);
   }
 }
 
 // The orderings are alternatives (a statement holds one ORDER BY): the first runs with every other segment on,
 // each of the others with every other segment off.
+// Every statement on a small demo plant. The orderings are alternatives (a statement holds one ORDER BY): the
+// first runs with every other segment on, each of the others with every other segment off. With every segment
+// off and no filter the report lists stock.
 TEST(TemplateFiles, EveryStatementRunsWithEverySegmentOnAndWithEverySegmentOff) {
   est03::db::Database database("Data_Base");
   database.attach(est03::db::OpenSqliteDatabase(":memory:"));
-  est03::db::CreateHostSchema(est03::db::SqliteHandle(database.connection()));
+  est03::demo::PlantOptions plant;
+  plant.boxes = 3000;
+  est03::demo::GenerateDemoPlant(est03::db::SqliteHandle(database.connection()), plant);
   for (const std::string& name : TemplateNames()) {
     const QueryTemplate& t = FindTemplate(name);
     std::vector<std::string> filters, orderings;
@@ -132,6 +138,11 @@ TEST(TemplateFiles, EveryStatementRunsWithEverySegmentOnAndWithEverySegmentOff) 
       try {
         q.open();
         EXPECT_GT(q.fieldCount(), 0) << name;
+        // A detail template lists the boxes of one master row: its master key bound to 0 finds none.
+        const bool detail = q.findParam("P_SEQUENCIAL_PRODUTO") != nullptr;
+        if (on.size() <= 1 && name != "Q_Parametros" && !detail) {
+          EXPECT_GT(q.recordCount(), 0) << name << " with " << state;
+        }
       } catch (const std::exception& e) {
         ADD_FAILURE() << name << " with " << state << ": " << e.what();
       }
