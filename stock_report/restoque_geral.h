@@ -181,8 +181,22 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
 
   // The query templates (stock_report/templates), read when the window is created, each opened through its
   // before-open handler (registered in restoque_geral_templates.cpp, written in restoque_geral_handlers.cpp).
-  // Synthetic templates, one per break.
+  // Synthetic templates, in break order (Q_Produto serves three breaks).
   est03::db::Query Q_Linha;
+  est03::db::Query Q_Contrato;
+  est03::db::Query Q_Data;
+  est03::db::Query Q_DataEmbalagem;
+  est03::db::Query Q_Produto;
+  est03::db::Query Q_Camara;
+  est03::db::Query Q_Rastreabilidade;
+  est03::db::Query Q_Grupo;
+  est03::db::Query Q_TipoConservacao;
+  est03::db::Query qryLinhaAbate;
+  est03::db::Query Q_Nomenclatura;
+  est03::db::Query Q_LoteSeparacao;
+  est03::db::Query Q_CamaraEndereco;
+  est03::db::Query Q_Almoxarifado;
+  est03::db::Query Q_DataFornecedor;
 
   // Detail and addressed detail templates, one per break with a box list.
 
@@ -191,6 +205,20 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
 
   // Before-open handlers of the synthetic templates.
   void Q_LinhaBeforeOpen(est03::db::Query& DataSet);
+  void Q_ContratoBeforeOpen(est03::db::Query& DataSet);
+  void Q_DataBeforeOpen(est03::db::Query& DataSet);
+  void Q_DataEmbalagemBeforeOpen(est03::db::Query& DataSet);
+  void Q_ProdutoBeforeOpen(est03::db::Query& DataSet);
+  void Q_CamaraBeforeOpen(est03::db::Query& DataSet);
+  void Q_RastreabilidadeBeforeOpen(est03::db::Query& DataSet);
+  void Q_GrupoBeforeOpen(est03::db::Query& DataSet);
+  void Q_TipoConservacaoBeforeOpen(est03::db::Query& DataSet);
+  void qryLinhaAbateBeforeOpen(est03::db::Query& DataSet);
+  void Q_NomenclaturaBeforeOpen(est03::db::Query& DataSet);
+  void Q_LoteSeparacaoBeforeOpen(est03::db::Query& DataSet);
+  void Q_CamaraEnderecoBeforeOpen(est03::db::Query& DataSet);
+  void Q_AlmoxarifadoBeforeOpen(est03::db::Query& DataSet);
+  void Q_DataFornecedorBeforeOpen(est03::db::Query& DataSet);
 
   // Before-open handlers of the detail and addressed detail templates.
 

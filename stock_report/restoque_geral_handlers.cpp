@@ -5,6 +5,7 @@
 // run driver bound before the open.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLineEdit>
 
 #include "db/segments.h"
@@ -20,7 +21,12 @@ using est03::ui::EditInteger;
 
 namespace {
 
+// The position of the break "por Produto, Data de Produção e Validade".
+constexpr int kQuebraProdutoValidade = 7;
+
 void SegmentOn(Query& q, const char* tag) { AlternaSegmentosSQL(q, {tag}, true); }
+
+double Checked(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
 
 }  // namespace
 
@@ -75,3 +81,114 @@ void TF_REstoqueGeral::switchSyntheticSegments(Query& q, bool withExpiryOrder) {
 }
 
 void TF_REstoqueGeral::Q_LinhaBeforeOpen(Query& DataSet) { switchSyntheticSegments(DataSet, false); }
+void TF_REstoqueGeral::Q_ContratoBeforeOpen(Query& DataSet) { switchSyntheticSegments(DataSet, false); }
+void TF_REstoqueGeral::Q_DataBeforeOpen(Query& DataSet) { switchSyntheticSegments(DataSet, false); }
+void TF_REstoqueGeral::Q_DataEmbalagemBeforeOpen(Query& DataSet) { switchSyntheticSegments(DataSet, false); }
+void TF_REstoqueGeral::Q_CamaraBeforeOpen(Query& DataSet) { switchSyntheticSegments(DataSet, false); }
+void TF_REstoqueGeral::Q_RastreabilidadeBeforeOpen(Query& DataSet) { switchSyntheticSegments(DataSet, false); }
+void TF_REstoqueGeral::Q_GrupoBeforeOpen(Query& DataSet) { switchSyntheticSegments(DataSet, false); }
+void TF_REstoqueGeral::Q_TipoConservacaoBeforeOpen(Query& DataSet) { switchSyntheticSegments(DataSet, false); }
+void TF_REstoqueGeral::qryLinhaAbateBeforeOpen(Query& DataSet) { switchSyntheticSegments(DataSet, false); }
+void TF_REstoqueGeral::Q_NomenclaturaBeforeOpen(Query& DataSet) { switchSyntheticSegments(DataSet, false); }
+void TF_REstoqueGeral::Q_AlmoxarifadoBeforeOpen(Query& DataSet) { switchSyntheticSegments(DataSet, false); }
+void TF_REstoqueGeral::Q_DataFornecedorBeforeOpen(Query& DataSet) { switchSyntheticSegments(DataSet, false); }
+
+// The product template serves three breaks; the one with the expiry date orders by it.
+void TF_REstoqueGeral::Q_ProdutoBeforeOpen(Query& DataSet) {
+  switchSyntheticSegments(DataSet, cmbQuebra->currentIndex() == kQuebraProdutoValidade);
+}
+
+void TF_REstoqueGeral::Q_LoteSeparacaoBeforeOpen(Query& DataSet) {
+  switchSyntheticSegments(DataSet, cmbQuebra->currentIndex() == kQuebraProdutoValidade);
+}
+
+// The chamber-and-address template is opened with no parameter bound: its handler binds every one. It reads boxes
+// only, so it has no base-date flag of its own, and it switches no slaughter-lot tag on.
+void TF_REstoqueGeral::Q_CamaraEnderecoBeforeOpen(Query& DataSet) {
+  Query& q = DataSet;
+  switchAllSegmentsOff(q);
+  if (EditInteger(edt_empresa) > 0) {
+    SegmentOn(q, "P_CODIGO_EMPRESA");
+    q.paramByName("P_CODIGO_EMPRESA").setAsFloat(EditFloat(edt_empresa));
+  }
+  if (EditInteger(edLinha) > 0) {
+    SegmentOn(q, "P_LINHA");
+    q.paramByName("P_LINHA").setAsFloat(v_sequencialLinha);
+  }
+  if (const int contrato = EditInteger(edContrato); contrato < 1) {
+    if (contrato == -1) SegmentOn(q, "SEM_CONTRATO");
+  } else {
+    SegmentOn(q, "P_CONTRATO");
+    q.paramByName("P_CONTRATO").setAsFloat(EditFloat(edContrato));
+  }
+  if (const int camara = EditInteger(edCamara); camara < 1) {
+    if (camara == -1) SegmentOn(q, "P_SEM_CAMARA");
+  } else {
+    SegmentOn(q, "P_CAMARA");
+    q.paramByName("P_CAMARA").setAsFloat(EditFloat(edCamara));
+  }
+  if (Chk_Periodo->isChecked()) {
+    SegmentOn(q, "P_DATA");
+    q.paramByName("P_DATA_INICIAL").setAsDate(DT_Inicial->date());
+    q.paramByName("P_DATA_FINAL").setAsDate(DT_Final->date());
+  }
+  if (chk_dataEmbalagem->isChecked()) {
+    SegmentOn(q, "P_DATA_EMBALAGEM");
+    q.paramByName("P_DATA_EMBALAGEM_INI").setAsDate(DT_EmbalagemInicio->date());
+    q.paramByName("P_DATA_EMBALAGEM_FIM").setAsDate(DT_EmbalagemFim->date());
+  }
+  if (EditInteger(Edt_Almoxarifado) > 0) {
+    SegmentOn(q, "P_ALMOXARIFADO");
+    q.paramByName("P_ALMOXARIFADO").setAsFloat(EditFloat(Edt_Almoxarifado));
+  }
+  if (EditInteger(Edt_Endereco) > 0) {
+    SegmentOn(q, "P_ENDERECO_ALMOXARIFADO");
+    q.paramByName("ID_ENDERECO_ALMOXARIFADO")
+        .setAsFloat(est03::Variant(V_Id_EnderecoAlmoxarifado.toStdString()).toDouble());
+  }
+  // The panel's own visibility, whatever its parent's.
+  if (!Pnl_EstruturaEndereco->isHidden()) {
+    const struct {
+      QLineEdit* edit;
+      const char* tag;
+    } parts[] = {{Edt_CamaraRua, "P_PESQUISA_CAMARA_RUA"},
+                 {Edt_CamaraColuna, "P_PESQUISA_CAMARA_COLUNA"},
+                 {Edt_CamaraNivel, "P_PESQUISA_CAMARA_NIVEL"},
+                 {Edt_CamaraApto, "P_PESQUISA_CAMARA_APTO"}};
+    for (const auto& part : parts) {
+      if (part.edit->text().trimmed().isEmpty()) continue;
+      SegmentOn(q, part.tag);
+      q.paramByName(part.tag).setAsString(part.edit->text().toStdString());
+    }
+  }
+  if (vUtilizaFiltroEspecieMovimento > 0) SegmentOn(q, "P_ESPECIE_MOVIMENTO");
+  if (vUtilizaFiltroMixProduto > 0) SegmentOn(q, "P_MIX_PRODUTO");
+  if (vUtilizaFiltroDataBase > 0) {
+    SegmentOn(q, "P_DATA_BASE");
+    if (edtDataBase->date() > 0)
+      q.paramByName("DATA_BASE").setAsDateTime(edtDataBase->date());
+    else
+      q.paramByName("DATA_BASE").clear();
+  }
+  if (EditInteger(edtConservacao) > 0) {
+    SegmentOn(q, "P_ID_TIPO_CONSERVACAO");
+    q.paramByName("P_ID_TIPO_CONSERVACAO").setAsFloat(EditFloat(edtConservacao));
+  }
+  if (chkListarSomenteCaixasDisponivel->isChecked()) SegmentOn(q, "P_DISPONIVEL_VENDA");
+  SegmentOn(q, rgOrdenacao->itemIndex() != 0 ? "P_ORDER_DESCRICAO" : "P_ORDER_CODIGO");
+
+  q.paramByName("P_CODIGO_PRODUTO").setAsFloat(EditFloat(EdtProduto));
+  q.paramByName("P_DIA_ESTOQUE_INI").setAsFloat(EditFloat(EdtDiasEstoqueIni));
+  q.paramByName("P_DIA_ESTOQUE_FIM").setAsFloat(EditFloat(EdtDiasEstoqueFim));
+  q.paramByName("P_TENDAL").setAsFloat(Checked(chkTendal));
+  q.paramByName("P_DESOSSA").setAsFloat(Checked(chkDesossa));
+  q.paramByName("P_MIUDO").setAsFloat(Checked(chkMiudos));
+  q.paramByName("P_SUBPRODUTO").setAsFloat(Checked(chkSubProduto));
+  q.paramByName("FILTRA_SIF").setAsFloat(vUtilizaFiltroSIF);
+  q.paramByName("TIPO_RELATORIO").setAsFloat(rgTipoRelatorio->itemIndex());
+  q.paramByName("FILTRA_PROD_BLOQ").setAsFloat(grpbxProducaoBloqueada->itemIndex());
+  if (!ckbDataBase->isChecked()) {
+    SegmentOn(q, "P_CANCELADO");
+    SegmentOn(q, "P_EXPEDIDO");
+  }
+}
