@@ -82,7 +82,10 @@ void ExpectBandsApart(const Page& page, int p) {
     for (size_t x = b.lines; x < end(&BandSpan::lines, page.lines.size()); ++x)
       inside(QRectF(page.lines[x].line.p1(), page.lines[x].line.p2()).normalized(), "line");
   }
-  std::sort(spans.begin(), spans.end(), [](const BandSpan& a, const BandSpan& b) { return a.top < b.top; });
+  // An empty band (a group without header) may sit where the band before it ends.
+  std::sort(spans.begin(), spans.end(), [](const BandSpan& a, const BandSpan& b) {
+    return a.top != b.top ? a.top < b.top : a.bottom < b.bottom;
+  });
   for (size_t i = 1; i < spans.size(); ++i)
     EXPECT_GE(spans[i].top, spans[i - 1].bottom - eps)
         << "page " << p + 1 << ": band '" << spans[i].name << "' at " << spans[i].top << " overlaps band '"
