@@ -1,7 +1,9 @@
 // The sixteen stock report layouts: each file reads, each prints its main query of a demo plant with the page
 // header's echo block, its title and column heads, groups and totals, keeping the pagination invariants; the
 // line layout lists every box of the plant once under its product when its box lists are bound.
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <map>
 #include <memory>
 
@@ -9,6 +11,7 @@
 #include "db/datetime.h"
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
+#include "report/devices.h"
 #include "report/query_pipeline.h"
 #include "stock_report/query_templates.h"
 #include "stock_report/stock_layouts.h"
@@ -149,6 +152,46 @@ TEST_F(StockLayouts, LineLayoutListsEveryBoxOnceUnderItsProduct) {
   }
   EXPECT_EQ(separators, int(expected));
   EXPECT_GT(expected, 1000);
+}
+
+// One PDF per body, read back with pdftotext: the title, the heads of the body and a printed row. The files
+// are kept in EST03_LAYOUT_PDF_DIR when it is set (to look at them), else in a temporary folder.
+TEST_F(StockLayouts, EveryBodyReadsBackFromItsPdf) {
+  const struct {
+    const char* layout;
+    std::vector<const char*> texts;
+  } cases[] = {
+      {"ppReport_Linha", {"Estoque Físico por Linha de Produto (Sintético)", "Não Endereçadas", "Média", "Linha"}},
+      {"ppReport_Produto", {"Qtde Caixas", "Quilos", "Dt. Produção", "Dias Produção", "Dias Validade"}},
+      {"ppReport_LoteSeparacao", {"Lote Separação (Sintético)", "Lote:", "Qtde Dias", "Data Validade"}},
+      {"ppReport_DataFornecedor", {"Fornecedor", "Data Produção", "TOTAL", "Média"}},
+      {"ppR_CamaraEnderecoSintetico", {"SALDO ESTOQUE", "Câmara:", "Descrição", "Média"}},
+      {"ppR_CamaraEnderecoAnalitico", {"Endereço", "Pallet", "Data Validade", "Etiqueta", "Produto:"}},
+  };
+  QTemporaryDir temp;
+  const QString dir = qEnvironmentVariableIsSet("EST03_LAYOUT_PDF_DIR")
+                          ? qEnvironmentVariable("EST03_LAYOUT_PDF_DIR")
+                          : temp.path();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    std::unique_ptr<Report> report = layouts::LoadStockLayout(c.layout);
+    db::Query main;
+    LoadSwitchedOff(main, report->layout().pipeline);
+    report::QueryPipeline pipeline(main);
+    report->setPipeline(report->layout().pipeline, &pipeline);
+    EmptyLists lists(*report);
+    Document doc;
+    ASSERT_NO_THROW(report->generate(doc));
+    const QString path = dir + QLatin1Char('/') + QLatin1String(c.layout) + QStringLiteral(".pdf");
+    ASSERT_NO_THROW(report::WritePdf(doc, path));
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-l"), QStringLiteral("1"), path, QStringLiteral("-")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    const QString text = QString::fromUtf8(tool.readAllStandardOutput()).simplified();
+    for (const char* expected : c.texts) EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_TRUE(text.contains(QStringLiteral("Página 1 de ")));
+  }
 }
 
 }  // namespace
