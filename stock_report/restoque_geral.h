@@ -199,6 +199,33 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   est03::db::Query Q_DataFornecedor;
 
   // Detail and addressed detail templates, one per break with a box list.
+  est03::db::Query Q_LinhaAna;
+  est03::db::Query Q_LinhaAnaEnderecadas;
+  est03::db::Query Q_ContratoAna;
+  est03::db::Query Q_ContratoAnaEnderecadas;
+  est03::db::Query Q_DataAna;
+  est03::db::Query Q_DataAnaEnderecadas;
+  est03::db::Query Q_DataEmbalagemAna;
+  est03::db::Query Q_DataEmbalagemAnaEnderecadas;
+  est03::db::Query Q_ProdutoAna;
+  est03::db::Query Q_ProdutoAnaEnderecadas;
+  est03::db::Query Q_CamaraAna;
+  est03::db::Query Q_RastreabilidadeAna;
+  est03::db::Query Q_RastreabilidadeAnaEnderecadas;
+  est03::db::Query Q_GrupoAna;
+  est03::db::Query Q_GrupoAnaEnderecadas;
+  est03::db::Query Q_TipoConservacaoAna;
+  est03::db::Query Q_TipoConservacaoAnaEnderecadas;
+  est03::db::Query qryLinhaAbateAnalitico;
+  est03::db::Query qryLinhaAbateAnaliticoEnd;
+  est03::db::Query Q_NomenclaturaAna;
+  est03::db::Query Q_NomenclaturaAnaEnderecada;
+  est03::db::Query Q_LoteSeparacaoAna;
+  est03::db::Query Q_LoteSeparacaoAnaEnderecadas;
+  est03::db::Query Q_AlmoxarifadoAna;
+  est03::db::Query Q_AlmoxarifadoAnaEnderecadas;
+  est03::db::Query Q_DataAnaFornecedor;
+  est03::db::Query Q_DataAnaEnderecadasFornecedor;
 
   // The company parameter that shows the lot row (no handler).
   est03::db::Query Q_Parametros;
@@ -221,6 +248,35 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   void Q_DataFornecedorBeforeOpen(est03::db::Query& DataSet);
 
   // Before-open handlers of the detail and addressed detail templates.
+  // (restoque_geral_detail_handlers.cpp; DetailKeys says what a break's lists take from its master row)
+  void Q_LinhaAnaBeforeOpen(est03::db::Query& DataSet);
+  void Q_LinhaAnaEnderecadasBeforeOpen(est03::db::Query& DataSet);
+  void Q_ContratoAnaBeforeOpen(est03::db::Query& DataSet);
+  void Q_ContratoAnaEnderecadasBeforeOpen(est03::db::Query& DataSet);
+  void Q_DataAnaBeforeOpen(est03::db::Query& DataSet);
+  void Q_DataAnaEnderecadasBeforeOpen(est03::db::Query& DataSet);
+  void Q_DataEmbalagemAnaBeforeOpen(est03::db::Query& DataSet);
+  void Q_DataEmbalagemAnaEnderecadasBeforeOpen(est03::db::Query& DataSet);
+  void Q_ProdutoAnaBeforeOpen(est03::db::Query& DataSet);
+  void Q_ProdutoAnaEnderecadasBeforeOpen(est03::db::Query& DataSet);
+  void Q_CamaraAnaBeforeOpen(est03::db::Query& DataSet);
+  void Q_RastreabilidadeAnaBeforeOpen(est03::db::Query& DataSet);
+  void Q_RastreabilidadeAnaEnderecadasBeforeOpen(est03::db::Query& DataSet);
+  void Q_GrupoAnaBeforeOpen(est03::db::Query& DataSet);
+  void Q_GrupoAnaEnderecadasBeforeOpen(est03::db::Query& DataSet);
+  void Q_TipoConservacaoAnaBeforeOpen(est03::db::Query& DataSet);
+  void Q_TipoConservacaoAnaEnderecadasBeforeOpen(est03::db::Query& DataSet);
+  void qryLinhaAbateAnaliticoBeforeOpen(est03::db::Query& DataSet);
+  void qryLinhaAbateAnaliticoEndBeforeOpen(est03::db::Query& DataSet);
+  void Q_NomenclaturaAnaBeforeOpen(est03::db::Query& DataSet);
+  void Q_NomenclaturaAnaEnderecadaBeforeOpen(est03::db::Query& DataSet);
+  void Q_LoteSeparacaoAnaBeforeOpen(est03::db::Query& DataSet);
+  void Q_LoteSeparacaoAnaEnderecadasBeforeOpen(est03::db::Query& DataSet);
+  void Q_AlmoxarifadoAnaBeforeOpen(est03::db::Query& DataSet);
+  void Q_AlmoxarifadoAnaEnderecadasBeforeOpen(est03::db::Query& DataSet);
+  void Q_DataAnaFornecedorBeforeOpen(est03::db::Query& DataSet);
+  void Q_DataAnaEnderecadasFornecedorBeforeOpen(est03::db::Query& DataSet);
+  struct DetailKeys;
 
   // The address filter: the id of the address found, and the chamber the address rows were set up for.
   QString V_Id_EnderecoAlmoxarifado;
@@ -257,9 +313,14 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   void createTemplates();
   // Switches off, in one call, every tag of the query's template and the slaughter-lot tag.
   void switchAllSegmentsOff(est03::db::Query& q);
+  // Switches the segments of one tag on (one call per tag).
+  static void switchSegmentOn(est03::db::Query& q, const char* tag);
   // The synthetic handler: every filter segment by its rule and the ordering (the expiry-date orderings replace
   // the plain ones when withExpiryOrder is true).
   void switchSyntheticSegments(est03::db::Query& q, bool withExpiryOrder);
+  // The detail handler: the list q of the master template's current row; an addressed list has no
+  // not-addressed condition to switch.
+  void openDetail(est03::db::Query& q, est03::db::Query& master, const DetailKeys& keys, bool addressed);
 };
 
 // The window created by the latest call of the host; cleared when that window goes.

@@ -24,11 +24,11 @@ namespace {
 // The position of the break "por Produto, Data de Produção e Validade".
 constexpr int kQuebraProdutoValidade = 7;
 
-void SegmentOn(Query& q, const char* tag) { AlternaSegmentosSQL(q, {tag}, true); }
-
 double Checked(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
 
 }  // namespace
+
+void TF_REstoqueGeral::switchSegmentOn(Query& q, const char* tag) { AlternaSegmentosSQL(q, {tag}, true); }
 
 void TF_REstoqueGeral::switchAllSegmentsOff(Query& q) {
   std::vector<std::string> tags = est03::templates::FindTemplate(q.name).tags;
@@ -38,45 +38,45 @@ void TF_REstoqueGeral::switchAllSegmentsOff(Query& q) {
 
 void TF_REstoqueGeral::switchSyntheticSegments(Query& q, bool withExpiryOrder) {
   switchAllSegmentsOff(q);
-  if (EditInteger(edt_empresa) > 0) SegmentOn(q, "P_CODIGO_EMPRESA");
-  if (EditInteger(edLinha) > 0) SegmentOn(q, "P_LINHA");
+  if (EditInteger(edt_empresa) > 0) switchSegmentOn(q, "P_CODIGO_EMPRESA");
+  if (EditInteger(edLinha) > 0) switchSegmentOn(q, "P_LINHA");
   if (const int contrato = EditInteger(edContrato); contrato < 1) {
-    if (contrato == -1) SegmentOn(q, "SEM_CONTRATO");
+    if (contrato == -1) switchSegmentOn(q, "SEM_CONTRATO");
   } else {
-    SegmentOn(q, "P_CONTRATO");
+    switchSegmentOn(q, "P_CONTRATO");
   }
   if (const int camara = EditInteger(edCamara); camara < 1) {
-    if (camara == -1) SegmentOn(q, "P_SEM_CAMARA");
+    if (camara == -1) switchSegmentOn(q, "P_SEM_CAMARA");
   } else {
-    SegmentOn(q, "P_CAMARA");
+    switchSegmentOn(q, "P_CAMARA");
   }
-  if (Chk_Periodo->isChecked()) SegmentOn(q, "P_DATA");
+  if (Chk_Periodo->isChecked()) switchSegmentOn(q, "P_DATA");
   if (chk_dataEmbalagem->isChecked()) {
-    SegmentOn(q, "P_DATA_EMBALAGEM");
+    switchSegmentOn(q, "P_DATA_EMBALAGEM");
     q.paramByName("P_DATA_EMBALAGEM_INI").setAsDate(DT_EmbalagemInicio->date());
     q.paramByName("P_DATA_EMBALAGEM_FIM").setAsDate(DT_EmbalagemFim->date());
   }
-  if (vUtilizaFiltroEspecieMovimento > 0) SegmentOn(q, "P_ESPECIE_MOVIMENTO");
-  if (vUtilizaFiltroMixProduto > 0) SegmentOn(q, "P_MIX_PRODUTO");
-  if (vUtilizaFiltroDataBase > 0) SegmentOn(q, "P_DATA_BASE");
-  if (vUtilizaFiltroLote > 0) SegmentOn(q, "P_LOTE_ABATE");
+  if (vUtilizaFiltroEspecieMovimento > 0) switchSegmentOn(q, "P_ESPECIE_MOVIMENTO");
+  if (vUtilizaFiltroMixProduto > 0) switchSegmentOn(q, "P_MIX_PRODUTO");
+  if (vUtilizaFiltroDataBase > 0) switchSegmentOn(q, "P_DATA_BASE");
+  if (vUtilizaFiltroLote > 0) switchSegmentOn(q, "P_LOTE_ABATE");
   if (EditInteger(Edt_Almoxarifado) > 0) {
-    SegmentOn(q, "P_ALMOXARIFADO");
+    switchSegmentOn(q, "P_ALMOXARIFADO");
     q.paramByName("P_ALMOXARIFADO").setAsFloat(EditFloat(Edt_Almoxarifado));
   }
   if (EditInteger(edtConservacao) > 0) {
-    SegmentOn(q, "P_ID_TIPO_CONSERVACAO");
+    switchSegmentOn(q, "P_ID_TIPO_CONSERVACAO");
     q.paramByName("P_ID_TIPO_CONSERVACAO").setAsFloat(EditFloat(edtConservacao));
   }
-  if (chkListarSomenteCaixasDisponivel->isChecked()) SegmentOn(q, "P_DISPONIVEL_VENDA");
+  if (chkListarSomenteCaixasDisponivel->isChecked()) switchSegmentOn(q, "P_DISPONIVEL_VENDA");
   const bool porDescricao = rgOrdenacao->itemIndex() != 0;
   if (withExpiryOrder)
-    SegmentOn(q, porDescricao ? "P_ORDER_VALIDADEDESC" : "P_ORDER_VALIDADECOD");
+    switchSegmentOn(q, porDescricao ? "P_ORDER_VALIDADEDESC" : "P_ORDER_VALIDADECOD");
   else
-    SegmentOn(q, porDescricao ? "P_ORDER_DESCRICAO" : "P_ORDER_CODIGO");
+    switchSegmentOn(q, porDescricao ? "P_ORDER_DESCRICAO" : "P_ORDER_CODIGO");
   if (!ckbDataBase->isChecked()) {
-    SegmentOn(q, "P_CANCELADO");
-    SegmentOn(q, "P_EXPEDIDO");
+    switchSegmentOn(q, "P_CANCELADO");
+    switchSegmentOn(q, "P_EXPEDIDO");
   }
 }
 
@@ -108,41 +108,41 @@ void TF_REstoqueGeral::Q_CamaraEnderecoBeforeOpen(Query& DataSet) {
   Query& q = DataSet;
   switchAllSegmentsOff(q);
   if (EditInteger(edt_empresa) > 0) {
-    SegmentOn(q, "P_CODIGO_EMPRESA");
+    switchSegmentOn(q, "P_CODIGO_EMPRESA");
     q.paramByName("P_CODIGO_EMPRESA").setAsFloat(EditFloat(edt_empresa));
   }
   if (EditInteger(edLinha) > 0) {
-    SegmentOn(q, "P_LINHA");
+    switchSegmentOn(q, "P_LINHA");
     q.paramByName("P_LINHA").setAsFloat(v_sequencialLinha);
   }
   if (const int contrato = EditInteger(edContrato); contrato < 1) {
-    if (contrato == -1) SegmentOn(q, "SEM_CONTRATO");
+    if (contrato == -1) switchSegmentOn(q, "SEM_CONTRATO");
   } else {
-    SegmentOn(q, "P_CONTRATO");
+    switchSegmentOn(q, "P_CONTRATO");
     q.paramByName("P_CONTRATO").setAsFloat(EditFloat(edContrato));
   }
   if (const int camara = EditInteger(edCamara); camara < 1) {
-    if (camara == -1) SegmentOn(q, "P_SEM_CAMARA");
+    if (camara == -1) switchSegmentOn(q, "P_SEM_CAMARA");
   } else {
-    SegmentOn(q, "P_CAMARA");
+    switchSegmentOn(q, "P_CAMARA");
     q.paramByName("P_CAMARA").setAsFloat(EditFloat(edCamara));
   }
   if (Chk_Periodo->isChecked()) {
-    SegmentOn(q, "P_DATA");
+    switchSegmentOn(q, "P_DATA");
     q.paramByName("P_DATA_INICIAL").setAsDate(DT_Inicial->date());
     q.paramByName("P_DATA_FINAL").setAsDate(DT_Final->date());
   }
   if (chk_dataEmbalagem->isChecked()) {
-    SegmentOn(q, "P_DATA_EMBALAGEM");
+    switchSegmentOn(q, "P_DATA_EMBALAGEM");
     q.paramByName("P_DATA_EMBALAGEM_INI").setAsDate(DT_EmbalagemInicio->date());
     q.paramByName("P_DATA_EMBALAGEM_FIM").setAsDate(DT_EmbalagemFim->date());
   }
   if (EditInteger(Edt_Almoxarifado) > 0) {
-    SegmentOn(q, "P_ALMOXARIFADO");
+    switchSegmentOn(q, "P_ALMOXARIFADO");
     q.paramByName("P_ALMOXARIFADO").setAsFloat(EditFloat(Edt_Almoxarifado));
   }
   if (EditInteger(Edt_Endereco) > 0) {
-    SegmentOn(q, "P_ENDERECO_ALMOXARIFADO");
+    switchSegmentOn(q, "P_ENDERECO_ALMOXARIFADO");
     q.paramByName("ID_ENDERECO_ALMOXARIFADO")
         .setAsFloat(est03::Variant(V_Id_EnderecoAlmoxarifado.toStdString()).toDouble());
   }
@@ -157,25 +157,25 @@ void TF_REstoqueGeral::Q_CamaraEnderecoBeforeOpen(Query& DataSet) {
                  {Edt_CamaraApto, "P_PESQUISA_CAMARA_APTO"}};
     for (const auto& part : parts) {
       if (part.edit->text().trimmed().isEmpty()) continue;
-      SegmentOn(q, part.tag);
+      switchSegmentOn(q, part.tag);
       q.paramByName(part.tag).setAsString(part.edit->text().toStdString());
     }
   }
-  if (vUtilizaFiltroEspecieMovimento > 0) SegmentOn(q, "P_ESPECIE_MOVIMENTO");
-  if (vUtilizaFiltroMixProduto > 0) SegmentOn(q, "P_MIX_PRODUTO");
+  if (vUtilizaFiltroEspecieMovimento > 0) switchSegmentOn(q, "P_ESPECIE_MOVIMENTO");
+  if (vUtilizaFiltroMixProduto > 0) switchSegmentOn(q, "P_MIX_PRODUTO");
   if (vUtilizaFiltroDataBase > 0) {
-    SegmentOn(q, "P_DATA_BASE");
+    switchSegmentOn(q, "P_DATA_BASE");
     if (edtDataBase->date() > 0)
       q.paramByName("DATA_BASE").setAsDateTime(edtDataBase->date());
     else
       q.paramByName("DATA_BASE").clear();
   }
   if (EditInteger(edtConservacao) > 0) {
-    SegmentOn(q, "P_ID_TIPO_CONSERVACAO");
+    switchSegmentOn(q, "P_ID_TIPO_CONSERVACAO");
     q.paramByName("P_ID_TIPO_CONSERVACAO").setAsFloat(EditFloat(edtConservacao));
   }
-  if (chkListarSomenteCaixasDisponivel->isChecked()) SegmentOn(q, "P_DISPONIVEL_VENDA");
-  SegmentOn(q, rgOrdenacao->itemIndex() != 0 ? "P_ORDER_DESCRICAO" : "P_ORDER_CODIGO");
+  if (chkListarSomenteCaixasDisponivel->isChecked()) switchSegmentOn(q, "P_DISPONIVEL_VENDA");
+  switchSegmentOn(q, rgOrdenacao->itemIndex() != 0 ? "P_ORDER_DESCRICAO" : "P_ORDER_CODIGO");
 
   q.paramByName("P_CODIGO_PRODUTO").setAsFloat(EditFloat(EdtProduto));
   q.paramByName("P_DIA_ESTOQUE_INI").setAsFloat(EditFloat(EdtDiasEstoqueIni));
@@ -188,7 +188,7 @@ void TF_REstoqueGeral::Q_CamaraEnderecoBeforeOpen(Query& DataSet) {
   q.paramByName("TIPO_RELATORIO").setAsFloat(rgTipoRelatorio->itemIndex());
   q.paramByName("FILTRA_PROD_BLOQ").setAsFloat(grpbxProducaoBloqueada->itemIndex());
   if (!ckbDataBase->isChecked()) {
-    SegmentOn(q, "P_CANCELADO");
-    SegmentOn(q, "P_EXPEDIDO");
+    switchSegmentOn(q, "P_CANCELADO");
+    switchSegmentOn(q, "P_EXPEDIDO");
   }
 }

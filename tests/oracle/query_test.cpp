@@ -432,6 +432,12 @@ TEST(OracleQuery, DecodeNvlCase) {
                "DECODE(:P, 0, V.CODIGO_PRODUTO, :P)",
            {"0"},
            {Num("P", 101)}},
+          {"the product filter comparing numbers finds a code stored with a leading zero",
+           "SELECT COUNT(*) FROM " + V +
+               " V WHERE TO_NUMBER(V.CODIGO_PRODUTO) = "
+               "DECODE(:P, 0, TO_NUMBER(V.CODIGO_PRODUTO), :P)",
+           {"3"},
+           {Num("P", 101)}},
           {"NVL, NVL2, COALESCE",
            "SELECT NVL(PESO, 0), NVL2(PESO, 'com', 'sem'), COALESCE(NULL, PESO, -1) FROM " + V + " WHERE ID = 2",
            {"0|sem|-1"}},

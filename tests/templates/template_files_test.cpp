@@ -150,6 +150,37 @@ TEST(TemplateFiles, EveryStatementRunsWithEverySegmentOnAndWithEverySegmentOff) 
   }
 }
 
+// The run driver binds its parameters before the open, when the text still holds the previous run's segment
+// states; each must therefore stand outside the segments (in the fixed conditions or the echo columns).
+TEST(TemplateFiles, TheDriversParametersSurviveEverySegmentSwitchedOff) {
+  const std::vector<std::string> common = {"P_CODIGO_EMPRESA", "P_CODIGO_PRODUTO",     "P_LINHA",
+                                           "P_CAMARA",         "P_CONTRATO",           "P_DATA_INICIAL",
+                                           "P_DATA_FINAL",     "P_DIA_ESTOQUE_INI",    "P_DIA_ESTOQUE_FIM",
+                                           "P_TENDAL",         "FILTRA_SIF",           "FILTRA_PROD_BLOQ",
+                                           "DATA_BASE",        "P_ID_TIPO_CONSERVACAO"};
+  const std::vector<std::string> classes = {"P_DESOSSA", "P_MIUDO", "P_SUBPRODUTO", "FILTRA_DATA_BASE"};
+  const std::vector<std::string> grouping = {"AGRUPA_SIF", "AGRUPA_VALIDADE"};
+  const struct {
+    const char* name;
+    bool classes, grouping;
+  } templates[] = {
+      {"Q_Linha", true, false},           {"Q_Contrato", true, false},      {"Q_Data", true, false},
+      {"Q_DataEmbalagem", true, false},   {"Q_Produto", true, true},        {"Q_Camara", true, false},
+      {"Q_Rastreabilidade", true, false}, {"Q_Grupo", true, false},         {"Q_TipoConservacao", true, false},
+      {"qryLinhaAbate", false, false},    {"Q_Nomenclatura", true, false},  {"Q_LoteSeparacao", true, true},
+      {"Q_Almoxarifado", true, false},    {"Q_DataFornecedor", true, false}};
+  for (const auto& t : templates) {
+    std::set<std::string> present;
+    for (const std::string& p :
+         est03::db::ParameterNames(est03::templates::SwitchedText(FindTemplate(t.name), {})))
+      present.insert(Upper(p));
+    std::vector<std::string> wanted = common;
+    if (t.classes) wanted.insert(wanted.end(), classes.begin(), classes.end());
+    if (t.grouping) wanted.insert(wanted.end(), grouping.begin(), grouping.end());
+    for (const std::string& p : wanted) EXPECT_TRUE(present.count(p)) << t.name << " loses " << p;
+  }
+}
+
 TEST(TemplateFiles, LoadingDeclaresTheTypesAndKeepsThemForSegmentsSwitchedBackOn) {
   est03::db::Query q;
   est03::templates::LoadTemplate(q, "Q_Linha");
