@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <string_view>
 
 #include "db/query.h"
 #include "forms/print_form.h"
@@ -18,6 +19,11 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
+
+namespace est03::report {
+class Report;
+struct Component;
+}  // namespace est03::report
 
 namespace est03::ui {
 class DateEdit;
@@ -278,6 +284,15 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   void Q_DataAnaEnderecadasFornecedorBeforeOpen(est03::db::Query& DataSet);
   struct DetailKeys;
 
+  // The template query of that name, nullptr when the window holds none.
+  est03::db::Query* templateQuery(std::string_view name);
+
+  // Band computations (restoque_geral_bands.cpp): binds the page header's and the detail's before-print
+  // computations of the layout the report was loaded from.
+  void BindBandComputations(est03::report::Report& report);
+  // The blocked-production echo of a page header: its printable check box and label.
+  void ExibeFiltroProducaoBloqueada(est03::report::Component& check, est03::report::Component& label);
+
   // The address filter: the id of the address found, and the chamber the address rows were set up for.
   QString V_Id_EnderecoAlmoxarifado;
   QString V_CodigoCamara;
@@ -308,6 +323,10 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   void bindHandlers();
   void bindKeys();
   void tipoProdutoClick(QCheckBox* proximo);
+
+  // The common steps of the header and detail computations (restoque_geral_bands.cpp).
+  void headerComputation(est03::report::Report& report, const char* stem, int kind);
+  void detailComputation(est03::report::Report& report, const char* first, const char* second, bool switchesTitle);
 
   // Template set-up and the steps the before-open handlers share (restoque_geral_handlers.cpp).
   void createTemplates();
