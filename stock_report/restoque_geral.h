@@ -253,8 +253,7 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   void Q_AlmoxarifadoBeforeOpen(est03::db::Query& DataSet);
   void Q_DataFornecedorBeforeOpen(est03::db::Query& DataSet);
 
-  // Before-open handlers of the detail and addressed detail templates.
-  // (restoque_geral_detail_handlers.cpp; DetailKeys says what a break's lists take from its master row)
+  // Before-open handlers of the detail and addressed detail templates (restoque_geral_detail_handlers.cpp).
   void Q_LinhaAnaBeforeOpen(est03::db::Query& DataSet);
   void Q_LinhaAnaEnderecadasBeforeOpen(est03::db::Query& DataSet);
   void Q_ContratoAnaBeforeOpen(est03::db::Query& DataSet);
@@ -282,6 +281,7 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   void Q_AlmoxarifadoAnaEnderecadasBeforeOpen(est03::db::Query& DataSet);
   void Q_DataAnaFornecedorBeforeOpen(est03::db::Query& DataSet);
   void Q_DataAnaEnderecadasFornecedorBeforeOpen(est03::db::Query& DataSet);
+  // What a break's box lists take from the master template's current row.
   struct DetailKeys;
 
   // The template query of that name, nullptr when the window holds none.
@@ -337,8 +337,8 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   // The synthetic handler: every filter segment by its rule and the ordering (the expiry-date orderings replace
   // the plain ones when withExpiryOrder is true).
   void switchSyntheticSegments(est03::db::Query& q, bool withExpiryOrder);
-  // The detail handler: the list q of the master template's current row; an addressed list has no
-  // not-addressed condition to switch.
+  // The detail handler (restoque_geral_detail_handlers.cpp): the list q of the master template's current row;
+  // an addressed list has no not-addressed condition to switch.
   void openDetail(est03::db::Query& q, est03::db::Query& master, const DetailKeys& keys, bool addressed);
 };
 

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 
 #include "db/errors.h"
-#include "db/segments.h"
 #include "forms/filter_controls.h"
 #include "stock_report/filter_values.h"
 #include "stock_report/restoque_geral.h"
@@ -58,8 +57,6 @@ constexpr Keys kFornecedor{.productionDate = true, .supplier = true};
 // The break position whose product lists keep to the master row's SIF number.
 constexpr int kQuebraProdutoSif = 8;
 
-void SegmentOn(Query& q, const char* tag) { est03::db::AlternaSegmentosSQL(q, {tag}, true); }
-
 double EditFloatOr(const QLineEdit* edit, double fallback) {
   try {
     return EditFloat(edit);
@@ -104,85 +101,85 @@ void TF_REstoqueGeral::openDetail(Query& q, Query& master, const DetailKeys& key
   }
 
   if (EditInteger(edt_empresa) > 0) {
-    SegmentOn(q, "P_CODIGO_EMPRESA");
+    switchSegmentOn(q, "P_CODIGO_EMPRESA");
     q.paramByName("P_CODIGO_EMPRESA").setAsFloat(EditFloat(edt_empresa));
   }
 
   if (keys.line == DetailKeys::Line::Master) {
     if (!Empty(master, "SEQUENCIAL_LINHA")) {
-      SegmentOn(q, "P_LINHA");
+      switchSegmentOn(q, "P_LINHA");
       q.paramByName("P_LINHA").setAsFloat(master.fieldByName("SEQUENCIAL_LINHA").asFloat());
     }
   } else if (keys.line == DetailKeys::Line::Panel && EditInteger(edLinha) > 0) {
-    SegmentOn(q, "P_LINHA");
+    switchSegmentOn(q, "P_LINHA");
     q.paramByName("P_LINHA").setAsFloat(v_sequencialLinha);
   }
 
   if (keys.contract) {
     if (Empty(master, "ID_ORDEM_VENDA")) {
-      SegmentOn(q, "SEM_CONTRATO");
+      switchSegmentOn(q, "SEM_CONTRATO");
     } else {
-      SegmentOn(q, "P_CONTRATO");
+      switchSegmentOn(q, "P_CONTRATO");
       q.paramByName("P_CONTRATO").setAsFloat(master.fieldByName("ID_ORDEM_VENDA").asFloat());
     }
   } else if (const int contrato = EditInteger(edContrato); contrato < 1) {
-    if (contrato == -1) SegmentOn(q, "SEM_CONTRATO");
+    if (contrato == -1) switchSegmentOn(q, "SEM_CONTRATO");
   } else {
-    SegmentOn(q, "P_CONTRATO");
+    switchSegmentOn(q, "P_CONTRATO");
     q.paramByName("P_CONTRATO").setAsFloat(EditFloat(edContrato));
   }
 
   if (keys.chamber) {
     if (Empty(master, "ID_CAMARA")) {
-      SegmentOn(q, "P_SEM_CAMARA");
+      switchSegmentOn(q, "P_SEM_CAMARA");
     } else {
-      SegmentOn(q, "P_CAMARA");
+      switchSegmentOn(q, "P_CAMARA");
       q.paramByName("P_CAMARA").setAsFloat(master.fieldByName("CODIGO_CAMARA").asFloat());
     }
   } else if (const int camara = EditInteger(edCamara); camara < 1) {
-    if (camara == -1) SegmentOn(q, "P_SEM_CAMARA");
+    if (camara == -1) switchSegmentOn(q, "P_SEM_CAMARA");
   } else {
-    SegmentOn(q, "P_CAMARA");
+    switchSegmentOn(q, "P_CAMARA");
     q.paramByName("P_CAMARA").setAsFloat(EditFloat(edCamara));
   }
 
   if (EditInteger(Edt_Almoxarifado) > 0) {
-    SegmentOn(q, "P_ALMOXARIFADO");
+    switchSegmentOn(q, "P_ALMOXARIFADO");
     q.paramByName("P_ALMOXARIFADO").setAsFloat(EditFloat(Edt_Almoxarifado));
   }
   if (keys.warehouse && !Empty(master, "CODIGO_ALMOXARIFADO")) {
-    SegmentOn(q, "P_ALMOXARIFADO");
+    switchSegmentOn(q, "P_ALMOXARIFADO");
     q.paramByName("P_ALMOXARIFADO").setAsFloat(master.fieldByName("CODIGO_ALMOXARIFADO").asFloat());
   }
 
   if (keys.productionDate) {
-    SegmentOn(q, "P_DATA");
+    switchSegmentOn(q, "P_DATA");
     q.paramByName("P_DATA").setAsDate(master.fieldByName("DATA_PRODUCAO").asDateTime());
   } else if (Chk_Periodo->isChecked()) {
-    SegmentOn(q, "P_DATA");
+    switchSegmentOn(q, "P_DATA");
     q.paramByName("P_DATA_INICIAL").setAsDate(DT_Inicial->date());
     q.paramByName("P_DATA_FINAL").setAsDate(DT_Final->date());
   }
 
   if (keys.traceability) {
     if (Empty(master, "RASTREABILIDADE_ORIGINAL")) {
-      SegmentOn(q, "SEM_RASTREABILIDADE");
+      switchSegmentOn(q, "SEM_RASTREABILIDADE");
     } else {
-      SegmentOn(q, "P_RASTREABILIDADE");
+      switchSegmentOn(q, "P_RASTREABILIDADE");
       q.paramByName("P_RASTREABILIDADE").setAsString(master.fieldByName("RASTREABILIDADE_ORIGINAL").asString());
     }
   }
 
   if (chk_dataEmbalagem->isChecked()) {
-    SegmentOn(q, "P_DATA_EMBALAGEM");
+    switchSegmentOn(q, "P_DATA_EMBALAGEM");
     q.paramByName("P_DATA_EMBALAGEM_INI").setAsDate(DT_EmbalagemInicio->date());
     q.paramByName("P_DATA_EMBALAGEM_FIM").setAsDate(DT_EmbalagemFim->date());
   }
-  if (vUtilizaFiltroEspecieMovimento > 0) SegmentOn(q, "P_ESPECIE_MOVIMENTO");
-  if (vUtilizaFiltroMixProduto > 0) SegmentOn(q, "P_MIX_PRODUTO");
-  if (vUtilizaFiltroLote > 0) SegmentOn(q, "P_LOTE_ABATE");
+  if (vUtilizaFiltroEspecieMovimento > 0) switchSegmentOn(q, "P_ESPECIE_MOVIMENTO");
+  if (vUtilizaFiltroMixProduto > 0) switchSegmentOn(q, "P_MIX_PRODUTO");
+  if (vUtilizaFiltroLote > 0) switchSegmentOn(q, "P_LOTE_ABATE");
   if (vUtilizaFiltroDataBase > 0) {
-    SegmentOn(q, "P_DATA_BASE");
+    switchSegmentOn(q, "P_DATA_BASE");
     // As the run driver binds it for the master: an empty base date is null, not the empty date's day count.
     if (edtDataBase->date() > 0)
       q.paramByName("DATA_BASE").setAsDateTime(edtDataBase->date());
@@ -190,15 +187,15 @@ void TF_REstoqueGeral::openDetail(Query& q, Query& master, const DetailKeys& key
       q.paramByName("DATA_BASE").clear();
   }
   if (EditInteger(edtConservacao) > 0) {
-    SegmentOn(q, "P_ID_TIPO_CONSERVACAO");
+    switchSegmentOn(q, "P_ID_TIPO_CONSERVACAO");
     q.paramByName("P_ID_TIPO_CONSERVACAO").setAsFloat(EditFloat(edtConservacao));
   }
-  if (chkListarSomenteCaixasDisponivel->isChecked()) SegmentOn(q, "P_DISPONIVEL_VENDA");
+  if (chkListarSomenteCaixasDisponivel->isChecked()) switchSegmentOn(q, "P_DISPONIVEL_VENDA");
 
-  if (!addressed && chkAgruparEnderecadas->isChecked()) SegmentOn(q, "P_QUEBRA_ENDERECAMENTO");
+  if (!addressed && chkAgruparEnderecadas->isChecked()) switchSegmentOn(q, "P_QUEBRA_ENDERECAMENTO");
   if (!ckbDataBase->isChecked()) {
-    SegmentOn(q, "P_CANCELADO");
-    SegmentOn(q, "P_EXPEDIDO");
+    switchSegmentOn(q, "P_CANCELADO");
+    switchSegmentOn(q, "P_EXPEDIDO");
   }
 }
 

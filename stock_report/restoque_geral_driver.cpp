@@ -40,26 +40,25 @@ constexpr int kQuebraClassificacaoAbate = 11;
 constexpr int kQuebraNomenclatura = 12;
 constexpr int kQuebraLoteSeparacao = 13;
 
-// The main query of each break position; the breaks whose templates are still to come have none yet and end
-// the run like a run without a break.
+// The main query of each break position.
 constexpr Query TF_REstoqueGeral::*kConsultaDaQuebra[] = {
     &TF_REstoqueGeral::Q_Linha,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    &TF_REstoqueGeral::Q_Contrato,
+    &TF_REstoqueGeral::Q_Data,
+    &TF_REstoqueGeral::Q_DataEmbalagem,
+    &TF_REstoqueGeral::Q_Produto,
+    &TF_REstoqueGeral::Q_Camara,
+    &TF_REstoqueGeral::Q_Rastreabilidade,
+    &TF_REstoqueGeral::Q_Produto,
+    &TF_REstoqueGeral::Q_Produto,
+    &TF_REstoqueGeral::Q_Grupo,
+    &TF_REstoqueGeral::Q_TipoConservacao,
+    &TF_REstoqueGeral::qryLinhaAbate,
+    &TF_REstoqueGeral::Q_Nomenclatura,
+    &TF_REstoqueGeral::Q_LoteSeparacao,
+    &TF_REstoqueGeral::Q_CamaraEndereco,
+    &TF_REstoqueGeral::Q_Almoxarifado,
+    &TF_REstoqueGeral::Q_DataFornecedor,
 };
 constexpr int kQuebras = static_cast<int>(std::size(kConsultaDaQuebra));
 
@@ -75,8 +74,7 @@ bool Blank(const QString& text) { return text.trimmed().isEmpty(); }
 }  // namespace
 
 Query* TF_REstoqueGeral::mainQueryOf(int quebra) {
-  if (quebra < 0 || quebra >= kQuebras || !kConsultaDaQuebra[quebra]) return nullptr;
-  return &(this->*kConsultaDaQuebra[quebra]);
+  return quebra >= 0 && quebra < kQuebras ? &(this->*kConsultaDaQuebra[quebra]) : nullptr;
 }
 
 void TF_REstoqueGeral::Imprime_Visualiza(QObject* /*Sender*/) {

@@ -21,6 +21,7 @@
 #include "db/sqlite/sqlite_connection.h"
 #include "forms/filter_controls.h"
 #include "stock_report/restoque_geral.h"
+#include "tests/stock_window/filter_states.h"
 
 namespace {
 
@@ -132,24 +133,6 @@ const std::vector<std::string> kPositions = {
     Position(7, {{"SEQUENCIAL_PRODUTO", "200"}, {"CODIGO_PRODUTO", "'200'"}}),
     Position(8, {{"SEQUENCIAL_LINHA", "2"}, {"ID_CAMARA", "1"}}),
 };
-
-// The filter panel as a run without filters leaves it: every company, code 0 everywhere, all classes, any age.
-void NoFilter(TF_REstoqueGeral& w) {
-  for (QLineEdit* code : {w.edt_empresa, w.Edt_Almoxarifado, w.edLinha, w.edCamara, w.edContrato, w.edtConservacao,
-                          w.EdtProduto, w.EdtDiasEstoqueIni})
-    code->setText("0");
-  w.EdtDiasEstoqueFim->setText("9999");
-  for (QCheckBox* box : {w.chkTendal, w.chkDesossa, w.chkMiudos, w.chkSubProduto}) box->setChecked(true);
-  for (QCheckBox* box : {w.ckbDataBase, w.Chk_Periodo, w.chk_dataEmbalagem, w.chkListarSomenteCaixasDisponivel,
-                         w.chkAgruparEnderecadas})
-    box->setChecked(false);
-  w.grpbxProducaoBloqueada->setItemIndex(0);
-  w.rgTipoRelatorio->setItemIndex(0);
-  w.cmbQuebra->setCurrentIndex(0);
-  w.v_sequencialLinha = 0;
-  w.vUtilizaFiltroLote = w.vUtilizaFiltroSIF = w.vUtilizaFiltroEspecieMovimento = 0;
-  w.vUtilizaFiltroMixProduto = w.vUtilizaFiltroDataBase = 0;
-}
 
 // Every filter of the panel in use, with the base date: the lists show what was in stock on 10/12/2025.
 void EveryFilter(TF_REstoqueGeral& w) {
@@ -678,12 +661,12 @@ TEST_F(DetailListsTest, EachListFindsTheBoxesOfItsMasterRow) {
        "SELECT 100 SEQUENCIAL_PRODUTO, 1 SEQUENCIAL_LINHA, 'R1' RASTREABILIDADE_ORIGINAL FROM DUAL",
        Nothing,
        {101, 103}},
-      {"traceability: a planning item without code",
+      {"traceability: the row without code lists boxes whose planning item has none, or that have none",
        &W::Q_RastreabilidadeAna,
        &W::Q_Rastreabilidade,
        "SELECT 100 SEQUENCIAL_PRODUTO, 1 SEQUENCIAL_LINHA, NULL RASTREABILIDADE_ORIGINAL FROM DUAL",
        Nothing,
-       {102}},
+       {102, 105}},
       {"traceability, in chambers",
        &W::Q_RastreabilidadeAnaEnderecadas,
        &W::Q_Rastreabilidade,

@@ -3,67 +3,28 @@
 // lists staged in KOLVA.CLAUSULA_IN with the run state, the product line, the base-date check, and errors that
 // reach the application-wide error path while the window stays usable.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <unistd.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTest>
-#include <QToolButton>
-#include <filesystem>
 #include <functional>
 
-#include "db/database.h"
 #include "db/datetime.h"
 #include "db/query.h"
-#include "db/sqlite/sqlite_connection.h"
-#include "forms/error_path.h"
 #include "forms/filter_controls.h"
 #include "forms/messages.h"
 #include "stock_report/restoque_geral.h"
 #include "tests/fixtures/stock_fixture.h"
+#include "tests/stock_window/fixture_window.h"
 
 namespace {
 
 using est03::ui::MsgKind;
 
-class RunDriverTest : public testing::Test {
+class RunDriverTest : public FixtureWindowTest {
  protected:
-  void SetUp() override {
-    est03::ui::SetExceptionHandler([this](QObject*, const std::exception& e) { errors_.push_back(e.what()); });
-    path_ = std::filesystem::temp_directory_path() /
-            ("est03_run_driver_" + std::to_string(::getpid()) + "_" +
-             testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
-    std::filesystem::remove(path_);
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
-    est03::testing::CreateStockFixture(raw, today_);
-    sqlite3_close(raw);
-    database_.attach(est03::db::OpenSqliteDatabase(path_.string()));
-  }
-  void TearDown() override {
-    est03::ui::ClearExceptionHandler();
-    window_.reset();
-    database_.detach();
-    std::filesystem::remove(path_);
-  }
-
-  TF_REstoqueGeral& Open() {
-    window_ = std::make_unique<TF_REstoqueGeral>();
-    window_->FormCreate();
-    window_->show();
-    window_->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-    // The fields are set as the cases need them while a list without exit handling has the focus.
-    window_->setActiveControl(window_->MemoSIF);
-    return *window_;
-  }
-  // The user's click on Visualiza, through the window's guard.
-  void Visualiza() { window_->B_Visualiza->click(); }
-
   // The list staged under a key, each value as text, in the order staged.
   QStringList Staged(int chave) {
     est03::db::Query q;
@@ -79,13 +40,6 @@ class RunDriverTest : public testing::Test {
     q.sql().add("INSERT INTO KOLVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (2, 999)");
     q.execSQL();
   }
-
-  const double today_ = est03::DateOf(est03::Now());
-  est03::ui::RecordingMessageService messages_;
-  std::vector<std::string> errors_;
-  est03::db::Database database_{"Data_Base"};
-  std::filesystem::path path_;
-  std::unique_ptr<TF_REstoqueGeral> window_;
 };
 
 TEST_F(RunDriverTest, EveryRefusalShowsItsOneMessageMovesTheFocusAndOpensNothing) {
@@ -204,7 +158,6 @@ TEST_F(RunDriverTest, EveryRefusalShowsItsOneMessageMovesTheFocusAndOpensNothing
     TF_REstoqueGeral& w = Open();
     if (w.cmbQuebra->currentIndex() < 0) w.cmbQuebra->setCurrentIndex(0);
     c.set(w);
-    if (!w.mainQueryOf(w.cmbQuebra->currentIndex())) continue;  // TEMP until every break has its template
     StageSentinel();
     messages_.boxes.clear();
     Visualiza();
@@ -217,8 +170,8 @@ TEST_F(RunDriverTest, EveryRefusalShowsItsOneMessageMovesTheFocusAndOpensNothing
     EXPECT_EQ(w.focusWidget(), w.activeControl());
     const int quebra = w.cmbQuebra->currentIndex();
     const bool emptyResult = quebra == 12 || quebra == 14;
-    if (est03::db::Query* q = w.mainQueryOf(quebra); q && !emptyResult) {
-      EXPECT_FALSE(q->active());
+    if (!emptyResult) {
+      EXPECT_FALSE(w.mainQueryOf(quebra)->active());
     }
     EXPECT_EQ(Staged(2).contains("999"), !c.listsRebuilt);
     EXPECT_TRUE(errors_.empty());
@@ -407,6 +360,96 @@ TEST_F(RunDriverTest, UnforeseenErrorsReachTheErrorPathAndTheWindowStaysUsable) 
     EXPECT_TRUE(messages_.boxes.empty());
     EXPECT_TRUE(w.mainQueryOf(0)->active());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The values the run binds on each break's main query before its handler switches the segments; the
+// chamber-and-address template binds everything itself and is left to its handler's tests.
+TEST_F(RunDriverTest, EachBreakGetsTheParametersOfTheRun) {
+  for (int quebra = 0; quebra <= 16; ++quebra) {
+    if (quebra == TF_REstoqueGeral::kQuebraCamaraEndereco) continue;
+    SCOPED_TRACE(quebra);
+    TF_REstoqueGeral& w = Open();
+    w.cmbQuebra->setCurrentIndex(quebra);
+    w.edt_empresa->setText("1");
+    w.Edt_Almoxarifado->setText("10");
+    w.edCamara->setText("1");
+    w.edContrato->setText("7");
+    w.EdtProduto->setText("0101");
+    w.edtConservacao->setText("1");
+    w.chkTendal->setChecked(true);
+    w.chkMiudos->setChecked(false);
+    w.chkSubProduto->setChecked(false);
+    if (quebra == 11) w.chkDesossa->setChecked(false);
+    w.grpbxProducaoBloqueada->setItemIndex(1);
+    w.MemoSIF->setPlainText("100");
+    w.ckbDataBase->setChecked(true);
+    w.edtDataBase->setDate(today_ - 3);
+    w.Chk_Periodo->setChecked(true);
+    w.DT_Inicial->setDate(today_ - 30);
+    w.DT_Final->setDate(today_);
+    Visualiza();
+    EXPECT_TRUE(errors_.empty());
+    est03::db::Query& q = *w.mainQueryOf(quebra);
+    const bool classificacao = quebra == 11;
+    const bool agrupa = quebra == 4 || quebra == 7 || quebra == 8 || quebra == 13;
+    const struct {
+      const char* name;
+      bool bound;
+      double value;
+    } expected[] = {
+        {"P_CODIGO_EMPRESA", true, 1},
+        {"P_CODIGO_PRODUTO", true, 101},
+        {"P_LINHA", true, 0},
+        {"P_CAMARA", true, 1},
+        {"P_CONTRATO", true, 7},
+        {"P_DATA_INICIAL", true, today_ - 30},
+        {"P_DATA_FINAL", true, today_},
+        {"P_DIA_ESTOQUE_INI", true, 0},
+        {"P_DIA_ESTOQUE_FIM", true, 30},
+        {"P_TENDAL", true, 1},
+        {"P_DESOSSA", !classificacao, 1},
+        {"P_MIUDO", !classificacao, 0},
+        {"P_SUBPRODUTO", !classificacao, 0},
+        {"FILTRA_SIF", true, 1},
+        {"FILTRA_PROD_BLOQ", true, 1},
+        {"DATA_BASE", true, today_ - 3},
+        {"P_ID_TIPO_CONSERVACAO", true, 1},
+        // The slaughter classification keeps its 'G' rows to the released ones even at a base date.
+        {"FILTRA_DATA_BASE", !classificacao, 1},
+        {"AGRUPA_SIF", agrupa, quebra == 8 ? 1.0 : 0.0},
+        {"AGRUPA_VALIDADE", agrupa, quebra == 7 ? 1.0 : 0.0},
+    };
+    for (const auto& e : expected) {
+      SCOPED_TRACE(e.name);
+      est03::db::Param* p = q.findParam(e.name);
+      if (!e.bound) {
+        EXPECT_TRUE(!p || !p->bound());
+        continue;
+      }
+      ASSERT_NE(p, nullptr);
+      EXPECT_TRUE(p->bound());
+      EXPECT_EQ(p->value().toDouble(), e.value);
+    }
+    EXPECT_EQ(q.findParam("DATA_BASE")->dataType(), est03::db::ParamType::DateTime);
+    EXPECT_EQ(q.findParam("P_DATA_INICIAL")->dataType(), est03::db::ParamType::Date);
+  }
+}
+
+TEST_F(RunDriverTest, ABaseDateTickedButEmptyIsSentAsNull) {
+  TF_REstoqueGeral& w = Open();
+  w.cmbQuebra->setCurrentIndex(0);
+  w.ckbDataBase->setChecked(true);
+  w.Edt_Almoxarifado->setText("10");
+  Visualiza();
+  EXPECT_TRUE(messages_.boxes.empty());
+  est03::db::Query& q = w.Q_Linha;
+  ASSERT_TRUE(q.active());
+  EXPECT_TRUE(q.findParam("DATA_BASE")->value().isNull());
+  EXPECT_EQ(q.findParam("FILTRA_DATA_BASE")->value().toDouble(), 1);
 }
 
 }  // namespace

@@ -14,11 +14,10 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
+#include "tools/csv/csv.h"
 
 namespace {
 
-using est03::Variant;
-using est03::VarType;
 using namespace est03::db;
 
 const char* kUsage =
@@ -29,40 +28,6 @@ struct Binding {
   enum Kind { Num, Text, Date } kind;
   std::string name, value;
 };
-
-std::string CsvNumber(double v) {
-  if (v == 0) return "0";
-  char buf[40];
-  if (v == std::trunc(v) && std::fabs(v) < 1e15)
-    std::snprintf(buf, sizeof buf, "%.0f", v);
-  else
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-  return buf;
-}
-
-std::string CsvField(const Variant& v) {
-  if (v.isNull()) return {};
-  std::string text;
-  if (v.type() == VarType::Date) {
-    int h, m, s, ms;
-    est03::DecodeTime(v.toDateTime(), h, m, s, ms);
-    text = est03::FormatDateTime(h || m || s ? "yyyy-mm-dd hh:nn:ss" : "yyyy-mm-dd", v.toDateTime());
-    // The module's separators are '/' and ':'; the CSV wants ISO dates whatever they are.
-    for (char& c : text)
-      if (c == est03::formatSettings().dateSeparator) c = '-';
-  } else if (v.isNumber()) {
-    text = CsvNumber(v.toDouble());
-  } else {
-    text = v.bytes();
-  }
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
 
 // A statement is a query when its first word, past blanks, comments and parentheses, is SELECT or WITH.
 bool IsQuery(const std::string& sql) {
@@ -164,14 +129,7 @@ int Run(int argc, char** argv) {
     return 0;
   }
   q.open();
-  std::string line;
-  for (int c = 0; c < q.fieldCount(); ++c) line += (c ? "," : "") + CsvField(Variant(q.field(c).name()));
-  std::cout << line << '\n';
-  for (; !q.eof(); q.next()) {
-    line.clear();
-    for (int c = 0; c < q.fieldCount(); ++c) line += (c ? "," : "") + CsvField(q.field(c).value());
-    std::cout << line << '\n';
-  }
+  est03::tools::PrintCsv(q, std::cout);
   return 0;
 }
 

@@ -1,0 +1,185 @@
+// est03-report as a user runs it: every break on a demo plant, the window's refusals and messages on standard
+// error, bad option values named, and the options it lists.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "db/datetime.h"
+#include "tests/fixtures/stock_fixture.h"
+#include "tools/demo_db/demo_plant.h"
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string Read(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Day(double day) { return est03::FormatDateTime("dd/mm/yyyy", day); }
+
+class Est03ReportTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = std::filesystem::temp_directory_path() / ("est03_report_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "fixture.db").c_str(), &db), SQLITE_OK);
+    est03::testing::CreateStockFixture(db, today_);
+    sqlite3_close(db);
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
+
+  // Runs the program on a database; captures standard output, standard error and the exit status.
+  Outcome Report(const std::string& args, const std::string& db = "fixture.db") {
+    const std::string cmd = std::string(EST03_REPORT) + " --db " + (dir_ / db).string() + " " + args + " >" +
+                            (dir_ / "out.txt").string() + " 2>" + (dir_ / "err.txt").string();
+    const int status = std::system(cmd.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(dir_ / "out.txt"), Read(dir_ / "err.txt")};
+  }
+
+  static inline std::filesystem::path dir_;
+  static inline const double today_ = est03::DateOf(est03::Now());
+};
+
+// The plant has 100,000 boxes; 5,000 keep the suite quick under the sanitizers and still give every
+// break rows of every kind.
+TEST_F(Est03ReportTest, EveryBreakRunsOnADemoPlant) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir_ / "plant.db").c_str(), &db), SQLITE_OK);
+  est03::demo::PlantOptions plant;
+  plant.boxes = 5000;
+  est03::demo::GenerateDemoPlant(db, plant);
+  sqlite3_close(db);
+  const char* firstColumn[] = {"SEQUENCIAL_LINHA",   "ID_ORDEM_VENDA", "SEQUENCIAL_LINHA", "SEQUENCIAL_LINHA",
+                               "SEQUENCIAL_PRODUTO", "ID_CAMARA",      "SEQUENCIAL_LINHA", "SEQUENCIAL_PRODUTO",
+                               "SEQUENCIAL_PRODUTO", "CODIGO_FAMILIA", "CODIGO_FAMILIA",   "SEQUENCIAL_LINHA",
+                               "SEQUENCIAL_LINHA",   "ETIQUETA_LOTE",  "ID_CAMARA",        "CODIGO_ALMOXARIFADO",
+                               "SEQUENCIAL_LINHA"};
+  for (int quebra = 0; quebra <= 16; ++quebra) {
+    SCOPED_TRACE(quebra);
+    const std::string tipos = quebra == 11 ? "tendal" : "tendal,desossa,miudos,subproduto";
+    Outcome r = Report("--quebra " + std::to_string(quebra) + " --tipos " + tipos + " --csv", "plant.db");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.substr(0, r.out.find(',')), firstColumn[quebra]);
+    EXPECT_GT(std::count(r.out.begin(), r.out.end(), '\n'), 2);
+  }
+}
+
+TEST_F(Est03ReportTest, RefusalsPrintTheWindowsOwnMessage) {
+  const std::string t = Day(today_);
+  const struct {
+    std::string args;
+    const char* message;
+  } cases[] = {
+      {"--quebra 0 --dias 5-3",
+       "ATENÇÃO! A quantidade de Dias Estoque Final não pode ser menor que a quantidade de Dias Estoque Inicial. "
+       "Por favor verifique."},
+      {"--quebra 11", "ATENÇÃO! A quebra por Classificação Abate só é possível para produtos do tipo Tendal."},
+      {"--quebra 0 --producao " + t + "-" + Day(today_ - 3), "Período de Produção inválido!"},
+      {"--quebra 0 --embalagem " + t + "-", "Período de Embalagem inválido!"},
+      {"--quebra 0 --data-base " + t,
+       "OPERAÇÃO NÃO PERMITIDA!  Não é possivel utilizar a opção de Filtro por Data Base existem etiquetas "
+       "expedidas ou canceladas sem registro no campo data movimentação saída"},
+      {"--quebra 12 --dias 5000-9999", "Não existe dados para Impressão"},
+      {"--quebra 14 --dias 5000-9999",
+       "Atenção! Para os parâmetros informados não existe dados para ser impresso!"},
+      {"--quebra 0 --almoxarifado 99", "Almoxarifado não localizado!"},
+      {"--quebra 0 --produto 999", "Produto não encontrado para esta linha ou não cadastrado no sistema!"},
+      {"--quebra 0 --mix 9", "Mix de Produto não encontrado ou não cadastrado no sistema!"},
+      {"--quebra 0 --linha 99", "Linha de Produto '99' não cadastrada"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    Outcome r = Report(c.args + " --csv");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, std::string(c.message) + "\n");
+  }
+}
+
+TEST_F(Est03ReportTest, BadOptionsAreNamed) {
+  const struct {
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"--quebra 17 --csv", "--quebra takes a break from 0 to 16, not '17'"},
+      {"--csv", "--quebra N is required"},
+      {"--quebra 0", "choose one output: --csv, --pdf FILE or --xlsx FILE"},
+      {"--quebra 0 --csv --pdf r.pdf", "choose one output: --csv, --pdf FILE or --xlsx FILE"},
+      {"--quebra 0 --pdf r.pdf", "--pdf is not available yet: PDF output arrives with the report layouts"},
+      {"--quebra 0 --xlsx r.xlsx", "--xlsx is not available yet: workbooks arrive with the report exports"},
+      {"--quebra 0 --csv --sif 5,x", "--sif takes SIF numbers separated by commas, not '5,x'"},
+      {"--quebra 0 --csv --tipos tendal,carne",
+       "--tipos takes tendal, desossa, miudos and subproduto separated by commas, not 'tendal,carne'"},
+      {"--quebra 0 --csv --producao 2026-01-01", "--producao takes DD/MM/YYYY-DD/MM/YYYY, not '2026-01-01'"},
+      {"--quebra 0 --csv --embalagem 31/02/2026-01/03/2026",
+       "--embalagem takes DD/MM/YYYY-DD/MM/YYYY, not '31/02/2026-01/03/2026'"},
+      {"--quebra 0 --csv --data-base ontem", "--data-base takes DD/MM/YYYY, not 'ontem'"},
+      {"--quebra 0 --csv --dias 5", "--dias takes INI-FIM in whole days, not '5'"},
+      {"--quebra 0 --csv --bloqueada talvez", "--bloqueada takes listar, nao-listar or somente, not 'talvez'"},
+      {"--quebra 0 --csv --ordem data", "--ordem takes codigo or alfabetica, not 'data'"},
+      {"--quebra 0 --csv --camara -2", "--camara takes a code of digits or -1, not '-2'"},
+      {"--quebra 0 --csv --empresa um", "--empresa takes a code of digits, not 'um'"},
+      {"--quebra 0 --csv --especie PRO,,DEV",
+       "--especie takes movement kinds separated by commas, not 'PRO,,DEV'"},
+      {"--quebra 0 --csv --linha", "--linha needs a value"},
+      {"--quebra 0 --csv --frobnicate", "unknown option --frobnicate"},
+      {"--quebra 0 --csv --agrupar-enderecadas",
+       "--agrupar-enderecadas needs --analitico and a break other than 14"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    Outcome r = Report(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, std::string("est03-report: ") + c.message + "\n(est03-report --help lists the options)\n");
+  }
+  Outcome missing = Report("--quebra 0 --csv", "no-such.db");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("database file not found"), std::string::npos);
+}
+
+TEST_F(Est03ReportTest, HelpListsEveryOption) {
+  Outcome r = Report("--help");
+  EXPECT_EQ(r.status, 0);
+  for (const char* option : {"--db",          "--quebra",       "--analitico", "--agrupar-enderecadas",
+                             "--empresa",     "--almoxarifado", "--linha",     "--camara",
+                             "--contrato",    "--conservacao",  "--produto",   "--mix",
+                             "--sif",         "--especie",      "--tipos",     "--producao",
+                             "--embalagem",   "--data-base",    "--dias",      "--bloqueada",
+                             "--disponiveis", "--ordem",        "--csv",       "--pdf",
+                             "--xlsx",        "--help"})
+    EXPECT_NE(r.out.find(std::string("  ") + option), std::string::npos) << option;
+}
+
+TEST_F(Est03ReportTest, PrintsTheMainQueryAsCsv) {
+  // The product stored as "0501" is selected by its code, and the row is the line break's.
+  Outcome r = Report("--quebra 0 --empresa 2 --produto 0501 --csv");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::string header =
+      "SEQUENCIAL_LINHA,CODIGO_LINHA,DESCRICAO_LINHA,DESC_LINHA,SEQUENCIAL_PRODUTO,CODIGO_PRODUTO,"
+      "DESCRICAO_PRODUTO,CAIXAS_NAO_END,PESO_NAO_END,CAIXAS_END,PESO_END,CAIXAS,PESO,MEDIA,QTDE_ENDERECADA,"
+      "QTDE_NAO_ENDERECADAS,QUANTIDADE,P_EMPRESA,:P_LINHA,:P_CAMARA,:P_CONTRATO,:P_DATA_INICIAL,:P_DATA_FINAL,"
+      ":DATA_BASE,USUARIO,:P_ID_TIPO_CONSERVACAO\n";
+  ASSERT_EQ(r.out.substr(0, header.size()), header);
+  const std::string row = r.out.substr(header.size());
+  EXPECT_EQ(row.substr(0, row.find(",( 02)")), "3,30,30 TESTES,TESTES,219,501,CODIGO COM ZERO,1,1,0,,1,1,1,,1,1");
+  EXPECT_NE(row.find(",( 02) - DISTRIBUIDORA DOIS,0,0,0,,,,"), std::string::npos) << row;
+  EXPECT_EQ(std::count(row.begin(), row.end(), '\n'), 1);
+}
+
+}  // namespace
