@@ -100,7 +100,7 @@ bool Report::print(QWidget* parent) {
     case DeviceType::Printer: {
       Document doc;
       generate(doc);
-      if (showPrintDialog) return PrintWithDialog(doc, parent, allowPrintToFile);
+      if (showPrintDialog) return PrintWithDialog(doc, parent, allowPrintToFile, showModal);
       QPrinter printer(QPrinter::HighResolution);
       if (!outputFileName.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);

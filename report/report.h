@@ -16,6 +16,7 @@
 #include "report/page.h"
 #include "report/pipeline.h"
 
+class QDialog;
 class QWidget;
 
 namespace est03::report {
@@ -61,6 +62,8 @@ class Report {
   QString outputFileName;        // PDFFile: the file; Printer without dialog: print to this PDF file when set
   bool showPrintDialog = true;   // Printer: ask through the print dialog
   bool allowPrintToFile = true;  // the print dialog may print to a file
+  // Shows the print dialog modally (the module's windows show their dialogs through one service); empty: exec.
+  std::function<int(QDialog&)> showModal;
 
   // Called after every finished page; returning false stops the run.
   using Progress = std::function<bool(const Document&)>;

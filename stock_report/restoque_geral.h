@@ -6,7 +6,9 @@
 
 #include <QPointer>
 #include <QString>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "db/query.h"
 #include "forms/print_form.h"
@@ -22,6 +24,7 @@ class QToolButton;
 
 namespace est03::report {
 class Report;
+class QueryPipeline;
 struct Component;
 }  // namespace est03::report
 
@@ -287,6 +290,11 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   // The template query of that name, nullptr when the window holds none.
   est03::db::Query* templateQuery(std::string_view name);
 
+  // The layout of the chosen break and type, loaded for this run with main as its data, the box lists over the
+  // window's detail templates and the band computations bound; it stays until the next run.
+  est03::report::Report& PrepareReport(est03::db::Query& main);
+  std::unique_ptr<est03::report::Report> ppReport;
+
   // Band computations (restoque_geral_bands.cpp): binds the page header's and the detail's before-print
   // computations of the layout the report was loaded from.
   void BindBandComputations(est03::report::Report& report);
@@ -323,6 +331,8 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   void bindHandlers();
   void bindKeys();
   void tipoProdutoClick(QCheckBox* proximo);
+
+  std::vector<std::unique_ptr<est03::report::QueryPipeline>> pipelines_;
 
   // The common steps of the header and detail computations (restoque_geral_bands.cpp).
   void headerComputation(est03::report::Report& report, const char* stem, int kind);

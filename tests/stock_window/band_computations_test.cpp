@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <filesystem>
 #include <functional>
 
@@ -20,8 +21,10 @@
 #include "db/sqlite/sqlite_connection.h"
 #include "forms/filter_controls.h"
 #include "forms/messages.h"
+#include "forms/preview.h"
 #include "report/query_pipeline.h"
 #include "report/report.h"
+#include "report/viewer.h"
 #include "stock_report/restoque_geral.h"
 #include "stock_report/stock_layouts.h"
 #include "tests/fixtures/stock_fixture.h"
@@ -69,22 +72,9 @@ class BandComputationsTest : public testing::Test {
     for (const auto& box : messages_.boxes) ADD_FAILURE() << box.text.toStdString();
     if (!main) return {};
     if (after) after(w);
-    const std::string name =
-        est03::layouts::LayoutOfBreak(w.cmbQuebra->currentIndex(), w.rgTipoRelatorio->itemIndex() == 0);
-    report_ = est03::layouts::LoadStockLayout(name);
-    pipelines_.clear();
-    pipelines_.push_back(std::make_unique<est03::report::QueryPipeline>(*main, false));
-    report_->setPipeline(report_->layout().pipeline, pipelines_.back().get());
-    for (est03::report::Band& band : report_->layout().bands)
-      for (est03::report::Component& c : band.components)
-        if (c.type == est03::report::ComponentType::SubReport) {
-          pipelines_.push_back(
-              std::make_unique<est03::report::QueryPipeline>(*w.templateQuery(c.child->pipeline), false));
-          report_->setPipeline(c.child->pipeline, pipelines_.back().get());
-        }
-    w.BindBandComputations(*report_);
+    est03::report::Report& report = w.PrepareReport(*main);
     Document doc;
-    EXPECT_NO_THROW(report_->generate(doc));
+    EXPECT_NO_THROW(report.generate(doc));
     return doc;
   }
 
@@ -111,8 +101,6 @@ class BandComputationsTest : public testing::Test {
   est03::db::Database database_{"Data_Base"};
   std::filesystem::path path_;
   std::unique_ptr<TF_REstoqueGeral> window_;
-  std::unique_ptr<Report> report_;
-  std::vector<std::unique_ptr<est03::report::QueryPipeline>> pipelines_;
 };
 
 TEST_F(BandComputationsTest, TheHeaderEchoesThePanel) {
@@ -227,6 +215,34 @@ TEST_F(BandComputationsTest, AnalyticListsSplitByGroupingTheAddressedBoxes) {
     EXPECT_EQ(all.count("Não Endereçadas") > pages, c.naoEnderecadas);
     EXPECT_EQ(all.count("Endereçadas") > pages, c.enderecadas);
   }
+}
+
+// The tool-bar buttons: Visualiza shows the pages in the preview window, modally, on the screen device with
+// printing to a file allowed; Imprime prints through the printer's dialog. The dialogs are recorded, not shown.
+TEST_F(BandComputationsTest, VisualizaPreviewsAndImprimePrints) {
+  TF_REstoqueGeral& w = Open();
+  int pages = -1;
+  messages_.onModal = [&](QDialog& dialog) {
+    if (auto* preview = qobject_cast<TF_Preview*>(&dialog)) {
+      preview->ppViewer1->generate();
+      pages = preview->ppViewer1->document().pageCount();
+    }
+    return int(QDialog::Rejected);
+  };
+  w.B_Visualiza->click();
+  ASSERT_EQ(messages_.modalShows.size(), 1u);
+  EXPECT_EQ(messages_.modalShows[0].className, "TF_Preview");
+  EXPECT_GT(pages, 0);
+  ASSERT_TRUE(w.ppReport);
+  EXPECT_EQ(w.ppReport->deviceType, est03::report::DeviceType::Screen);
+  EXPECT_TRUE(w.ppReport->allowPrintToFile);
+  EXPECT_EQ(w.findChildren<TF_Preview*>().size(), 0) << "the preview window is released when it closes";
+
+  w.B_Imprime->click();
+  ASSERT_EQ(messages_.modalShows.size(), 2u);
+  EXPECT_EQ(messages_.modalShows[1].className, "QPrintDialog");
+  EXPECT_EQ(w.ppReport->deviceType, est03::report::DeviceType::Printer);
+  EXPECT_TRUE(messages_.boxes.empty());
 }
 
 }  // namespace
