@@ -2,6 +2,8 @@
 // by field as a user would (each field's exit handling runs, so the window's own lookups, checks and messages
 // apply), presses Visualiza through the window's guard, and prints the rows of the break's opened main query as
 // CSV. A message of the window (a refusal, a code not found) or an error goes to standard error, exit status 1.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +28,8 @@
 #include "forms/error_path.h"
 #include "forms/filter_controls.h"
 #include "forms/messages.h"
+#include "report/devices.h"
+#include "report/report.h"
 #include "stock_report/restoque_geral.h"
 #include "tools/csv/csv.h"
 
@@ -68,7 +72,8 @@ constexpr const char* kUsage =
     "  --agrupar-enderecadas      split the analytic box lists into boxes outside and inside chambers\n"
     "  --ordem codigo|alfabetica  order of the rows (default codigo)\n"
     "  --csv                      print the rows of the break's main query as CSV on standard output\n"
-    "  --pdf FILE                 write the report as PDF (not available yet)\n"
+    "  --pdf FILE                 write the report as PDF, the pages the preview shows (\"página N\" on a\n"
+    "                             terminal's standard error while it generates; no file on failure)\n"
     "  --xlsx FILE                write the report as a workbook (not available yet)\n"
     "  --help                     this text\n";
 
@@ -310,6 +315,20 @@ void Fill(TF_REstoqueGeral& w, Options& o, Filler& f) {
   f.check();
 }
 
+// The report of the run as PDF: the window's layout for the break and type, generated as the preview does.
+// The file is written whole or not at all.
+void WritePdf(TF_REstoqueGeral& w, est03::db::Query& main, const std::string& path) {
+  est03::report::Report& report = w.PrepareReport(main);
+  const bool terminal = ::isatty(STDERR_FILENO) != 0;
+  est03::report::Document doc;
+  report.generate(doc, [terminal](const est03::report::Document& d) {
+    if (terminal) std::cerr << "\rpágina " << d.pageCount() << std::flush;
+    return true;
+  });
+  if (terminal) std::cerr << '\n';
+  est03::report::WritePdf(doc, QString::fromStdString(path));
+}
+
 int Run(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
@@ -318,7 +337,6 @@ int Run(int argc, char** argv) {
     }
   }
   Options o = Parse(argc, argv);
-  if (!o.pdf.empty()) throw BadOption("--pdf is not available yet: PDF output arrives with the report layouts");
   if (!o.xlsx.empty()) throw BadOption("--xlsx is not available yet: workbooks arrive with the report exports");
   if (!std::filesystem::is_regular_file(o.db)) throw BadOption("database file not found: " + o.db);
 
@@ -357,6 +375,9 @@ int Run(int argc, char** argv) {
       said.print();
     } else if (!opened) {
       std::cerr << "est03-report: break " << o.quebra << " has no report to run\n";
+    } else if (!o.pdf.empty()) {
+      WritePdf(w, *opened, o.pdf);
+      status = 0;
     } else {
       est03::tools::PrintCsv(*opened, std::cout);
       status = 0;
