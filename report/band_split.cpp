@@ -102,14 +102,18 @@ BandLayout SplitOff(BandLayout& band, double at) {
       }
     } else if (r.from >= at - kEps) {
       tail.repeats.push_back(
-          {r.from - at, r.to - at, r.height, std::move(r.items), r.leadHeight, std::move(r.lead)});
+          {r.from - at, r.to - at, r.height, std::move(r.items), r.leadHeight, std::move(r.lead), r.listTop - at});
     }
   }
   std::vector<Reprint*> last;  // the last print above the cut of each component marked for it
   for (Reprint& r : band.reprints) {
     if (r.top >= at - kEps) continue;
     if (!r.inList && r.top < leadHeight - kEps) continue;  // printed again with the lead
-    if (r.inList && cut.empty()) continue;
+    // A list's component prints again only above that list's continued rows.
+    if (r.inList && std::none_of(cut.begin(), cut.end(), [&](const RepeatBlock* b) {
+          return r.top >= b->listTop - kEps && r.top < b->to - kEps;
+        }))
+      continue;
     auto same = std::find_if(last.begin(), last.end(), [&](const Reprint* o) { return o->name == r.name; });
     if (same == last.end())
       last.push_back(&r);
@@ -150,6 +154,7 @@ BandLayout SplitOff(BandLayout& band, double at) {
     for (RepeatBlock& r : tail.repeats) {
       r.from += pushDown;
       r.to += pushDown;
+      r.listTop += pushDown;
     }
     for (Reprint& r : tail.reprints) r.top += pushDown;
     tail.atoms.push_back({0, pushDown});
@@ -157,7 +162,7 @@ BandLayout SplitOff(BandLayout& band, double at) {
   // The lists cut keep repeating their heads (and lead) on every further page they continue on.
   for (RepeatBlock* r : cut)
     tail.repeats.push_back(
-        {0, r->to - at + pushDown, r->height, std::move(r->items), r->leadHeight, std::move(r->lead)});
+        {0, r->to - at + pushDown, r->height, std::move(r->items), r->leadHeight, std::move(r->lead), 0});
   for (Reprint& r : reprinted) tail.reprints.push_back(std::move(r));
   tail.items.append(std::move(top), 0, 0);
   tail.height = band.height - at + pushDown;

@@ -31,6 +31,7 @@ void Shift(BandLayout& b, const Mark& from, const Mark& to, double dy) {
   for (size_t i = from.repeats; i < to.repeats; ++i) {
     b.repeats[i].from += dy;
     b.repeats[i].to += dy;
+    b.repeats[i].listTop += dy;
   }
   for (size_t i = from.reprints; i < to.reprints; ++i) b.reprints[i].top += dy;
 }
@@ -57,7 +58,8 @@ void BandLayout::append(BandLayout&& inner, double dx, double dy) {
     PageItems moved, lead;
     moved.append(std::move(r.items), dx, 0);
     lead.append(std::move(r.lead), dx, 0);
-    repeats.push_back({r.from + dy, r.to + dy, r.height, std::move(moved), r.leadHeight, std::move(lead)});
+    repeats.push_back(
+        {r.from + dy, r.to + dy, r.height, std::move(moved), r.leadHeight, std::move(lead), r.listTop + dy});
   }
   for (Reprint& r : inner.reprints) {
     PageItems moved;
@@ -134,16 +136,19 @@ std::optional<BandLayout> Renderer::layOut(BoundBand& bb, const Row& row, bool s
     const Component& list = *bb.comps[size_t(s)].c;
     if (list.type != ComponentType::SubReport || marks[size_t(s)].repeats == marks[size_t(s) + 1].repeats)
       continue;
-    const double listTop = list.top + shift[size_t(s)];
+    // The fixed components above the list (not the memos or lists above it: they do not repeat).
     PageItems lead;
+    double leadHeight = 0;
     for (size_t i = 0; i < n; ++i) {
       const Component& c = *bb.comps[i].c;
       if (i == size_t(s) || !c.visible || c.top + c.height > list.top + kEps) continue;
+      if (c.type == ComponentType::Memo || c.type == ComponentType::SubReport) continue;
       lead.append(CopyItems(out, marks[i], marks[i + 1], 0), 0, 0);
+      leadHeight = std::max(leadHeight, c.top + shift[i] + c.height);
     }
     for (size_t r = marks[size_t(s)].repeats; r < marks[size_t(s) + 1].repeats; ++r) {
       out.repeats[r].lead = lead;
-      out.repeats[r].leadHeight = listTop;
+      out.repeats[r].leadHeight = leadHeight;
     }
   }
   // What is above the first memo or list stays with its first line or row: a product never ends a page

@@ -40,6 +40,7 @@ struct RepeatBlock {
   PageItems items;
   double leadHeight = 0;
   PageItems lead;
+  double listTop = 0;  // where the sub-report starts (its title)
 };
 
 // A component printed again at the top of the continuation when its band overflows to the next page: beside

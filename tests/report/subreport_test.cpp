@@ -147,7 +147,7 @@ TEST(SubReport, ALongListContinuesOnTheNextPageUnderItsColumnHeaderWithEveryBoxO
     if (p.page == 1 && p.text == QLatin1String("Produto 2")) lineTop = p.rect.top();
   const Placed head = Find(doc, QString::number(2000 + firstBox));
   EXPECT_DOUBLE_EQ(lineTop, kTop + kHeader);
-  EXPECT_DOUBLE_EQ(head.rect.top(), kTop + kHeader + 5 + 4);
+  EXPECT_DOUBLE_EQ(head.rect.top(), kTop + kHeader + 4 + 4);
 }
 
 TEST(SubReport, AComponentOfTheListMarkedForItIsPrintedAgainAboveTheContinuedRows) {
