@@ -43,6 +43,4 @@ std::string LayoutOfBreak(int quebra, bool analytic) {
   return kByBreak[size_t(quebra)];
 }
 
-std::string MainQueryOf(std::string_view layout) { return LoadStockLayout(layout)->layout().pipeline; }
-
 }  // namespace est03::layouts

@@ -23,7 +23,4 @@ std::vector<std::string> StockLayoutNames();
 // for a position outside the list).
 std::string LayoutOfBreak(int quebra, bool analytic);
 
-// The main query a layout reads (its pipeline's name).
-std::string MainQueryOf(std::string_view layout);
-
 }  // namespace est03::layouts
