@@ -86,29 +86,63 @@ BandLayout SplitOff(BandLayout& band, double at) {
       tail.atoms.push_back({a.top - at, a.bottom - at});
   }
 
-  // What the continuation starts with: column headers of lists cut in their rows, reprinted components.
-  double pushDown = 0;
-  PageItems top;
+  // What the continuation starts with, top to bottom: the lines above the lists cut in their rows, the list
+  // components marked to be printed again, the column headers of those lists; then the continued content.
+  // Components of the band marked to be printed again go beside it, at the top.
+  double leadHeight = 0, headerHeight = 0, listReprintHeight = 0;
+  const PageItems* lead = nullptr;
+  std::vector<RepeatBlock*> cut;
   for (RepeatBlock& r : band.repeats) {
     if (r.from < at - kEps && r.to > at + kEps) {
-      PageItems copy = r.items;
-      top.append(std::move(copy), 0, 0);
-      pushDown = std::max(pushDown, r.height);
-      tail.repeats.push_back({0, r.to - at, r.height, std::move(r.items)});
+      cut.push_back(&r);
+      headerHeight = std::max(headerHeight, r.height);
+      if (r.leadHeight > leadHeight) {
+        leadHeight = r.leadHeight;
+        lead = &r.lead;
+      }
     } else if (r.from >= at - kEps) {
-      tail.repeats.push_back({r.from - at, r.to - at, r.height, std::move(r.items)});
+      tail.repeats.push_back(
+          {r.from - at, r.to - at, r.height, std::move(r.items), r.leadHeight, std::move(r.lead), r.listTop - at});
     }
+  }
+  std::vector<Reprint*> last;  // the last print above the cut of each component marked for it
+  for (Reprint& r : band.reprints) {
+    if (r.top >= at - kEps) continue;
+    if (!r.inList && r.top < leadHeight - kEps) continue;  // printed again with the lead
+    // A list's component prints again only above that list's continued rows.
+    if (r.inList && std::none_of(cut.begin(), cut.end(), [&](const RepeatBlock* b) {
+          return r.top >= b->listTop - kEps && r.top < b->to - kEps;
+        }))
+      continue;
+    auto same = std::find_if(last.begin(), last.end(), [&](const Reprint* o) { return o->name == r.name; });
+    if (same == last.end())
+      last.push_back(&r);
+    else if (r.top >= (*same)->top)
+      *same = &r;
+  }
+  for (const Reprint* r : last)
+    if (r->inList) listReprintHeight = std::max(listReprintHeight, r->height);
+  const double pushDown = cut.empty() ? 0 : leadHeight + listReprintHeight + headerHeight;
+
+  PageItems top;
+  if (lead) {
+    PageItems copy = *lead;
+    top.append(std::move(copy), 0, 0);
+  }
+  for (const Reprint* r : last) {
+    PageItems copy = r->items;
+    top.append(std::move(copy), 0, r->inList ? leadHeight : 0);
+  }
+  for (RepeatBlock* r : cut) {
+    PageItems copy = r->items;
+    top.append(std::move(copy), 0, leadHeight + listReprintHeight);
   }
   std::vector<Reprint> reprinted;
-  for (Reprint& r : band.reprints) {
-    if (r.top < at - kEps) {
-      PageItems copy = r.items;
-      top.append(std::move(copy), 0, 0);
-      reprinted.push_back({0, std::move(r.items)});
-    } else {
-      tail.reprints.push_back({r.top - at, std::move(r.items)});
-    }
-  }
+  for (const Reprint* r : last)
+    reprinted.push_back({r->inList ? leadHeight : 0, r->items, r->name, r->height, r->inList});
+  for (Reprint& r : band.reprints)
+    if (r.top >= at - kEps)
+      tail.reprints.push_back({r.top - at, std::move(r.items), std::move(r.name), r.height, r.inList});
   if (pushDown > 0) {
     PageItems moved;
     moved.append(std::move(tail.items), 0, pushDown);
@@ -118,12 +152,17 @@ BandLayout SplitOff(BandLayout& band, double at) {
       a.bottom += pushDown;
     }
     for (RepeatBlock& r : tail.repeats) {
-      if (r.from > kEps) r.from += pushDown;
+      r.from += pushDown;
       r.to += pushDown;
+      r.listTop += pushDown;
     }
     for (Reprint& r : tail.reprints) r.top += pushDown;
     tail.atoms.push_back({0, pushDown});
   }
+  // The lists cut keep repeating their heads (and lead) on every further page they continue on.
+  for (RepeatBlock* r : cut)
+    tail.repeats.push_back(
+        {0, r->to - at + pushDown, r->height, std::move(r->items), r->leadHeight, std::move(r->lead), 0});
   for (Reprint& r : reprinted) tail.reprints.push_back(std::move(r));
   tail.items.append(std::move(top), 0, 0);
   tail.height = band.height - at + pushDown;

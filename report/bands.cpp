@@ -2,6 +2,7 @@
 // position, memos and sub-reports take the height their content needs, and what lies below a grown (or
 // shrunk) component moves with it. The band's height follows its lowest stretching component.
 #include <algorithm>
+#include <cmath>
 
 #include "report/engine_p.h"
 
@@ -30,6 +31,7 @@ void Shift(BandLayout& b, const Mark& from, const Mark& to, double dy) {
   for (size_t i = from.repeats; i < to.repeats; ++i) {
     b.repeats[i].from += dy;
     b.repeats[i].to += dy;
+    b.repeats[i].listTop += dy;
   }
   for (size_t i = from.reprints; i < to.reprints; ++i) b.reprints[i].top += dy;
 }
@@ -53,14 +55,16 @@ void BandLayout::append(BandLayout&& inner, double dx, double dy) {
   items.append(std::move(inner.items), dx, dy);
   for (const Span& a : inner.atoms) atoms.push_back({a.top + dy, a.bottom + dy});
   for (RepeatBlock& r : inner.repeats) {
-    PageItems moved;
+    PageItems moved, lead;
     moved.append(std::move(r.items), dx, 0);
-    repeats.push_back({r.from + dy, r.to + dy, r.height, std::move(moved)});
+    lead.append(std::move(r.lead), dx, 0);
+    repeats.push_back(
+        {r.from + dy, r.to + dy, r.height, std::move(moved), r.leadHeight, std::move(lead), r.listTop + dy});
   }
   for (Reprint& r : inner.reprints) {
     PageItems moved;
     moved.append(std::move(r.items), dx, 0);
-    reprints.push_back({r.top + dy, std::move(moved)});
+    reprints.push_back({r.top + dy, std::move(moved), std::move(r.name), r.height, r.inList});
   }
 }
 
@@ -114,7 +118,8 @@ std::optional<BandLayout> Renderer::layOut(BoundBand& bb, const Row& row, bool s
     bool isStretcher = c.type == ComponentType::Memo || c.type == ComponentType::SubReport;
     if (!isStretcher) shift[i] = shiftOf(i);
     if (shift[i] != 0) Shift(out, marks[i], marks[i + 1], shift[i]);
-    if (c.visible && !isStretcher) bottom = std::max(bottom, c.top + shift[i] + c.height);
+    // A memo or list drawn reaching below the band's designed height still ends inside the band.
+    if (c.visible) bottom = std::max(bottom, c.top + shift[i] + (isStretcher ? c.height + delta[i] : c.height));
   }
   double growth = 0;
   bool any = false;
@@ -125,6 +130,27 @@ std::optional<BandLayout> Renderer::layOut(BoundBand& bb, const Row& row, bool s
   }
   out.height = std::max({band.height + growth, bottom, 0.0});
   out.splittable = out.height > band.height + kEps;
+  // A list continued on the next page repeats what the band holds above it (the product line) above its
+  // column header.
+  for (int s : bb.stretchers) {
+    const Component& list = *bb.comps[size_t(s)].c;
+    if (list.type != ComponentType::SubReport || marks[size_t(s)].repeats == marks[size_t(s) + 1].repeats)
+      continue;
+    // The fixed components above the list (not the memos or lists above it: they do not repeat).
+    PageItems lead;
+    double leadHeight = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const Component& c = *bb.comps[i].c;
+      if (i == size_t(s) || !c.visible || c.top + c.height > list.top + kEps) continue;
+      if (c.type == ComponentType::Memo || c.type == ComponentType::SubReport) continue;
+      lead.append(CopyItems(out, marks[i], marks[i + 1], 0), 0, 0);
+      leadHeight = std::max(leadHeight, c.top + shift[i] + c.height);
+    }
+    for (size_t r = marks[size_t(s)].repeats; r < marks[size_t(s) + 1].repeats; ++r) {
+      out.repeats[r].lead = lead;
+      out.repeats[r].leadHeight = leadHeight;
+    }
+  }
   // What is above the first memo or list stays with its first line or row: a product never ends a page
   // without the start of its box list.
   for (int s : bb.stretchers) {
@@ -137,11 +163,22 @@ std::optional<BandLayout> Renderer::layOut(BoundBand& bb, const Row& row, bool s
   return out;
 }
 
-void Renderer::text(BoundComponent& bc, const QString& str, BandLayout& out) {
+void Renderer::text(BoundComponent& bc, const QString& str, BandLayout& out, bool whole) {
   const Component& c = *bc.c;
   QRectF rect(c.left, c.top, c.width, c.height);
   if (qAlpha(c.background)) out.items.boxes.push_back({rect, ShapeType::Rectangle, c.background, 0, 0});
-  if (!str.isEmpty()) out.items.texts.push_back({rect, str, c.color, bc.font, c.align, c.valign, PageText::None});
+  uint16_t font = bc.font;
+  if (whole && !str.isEmpty()) {
+    // Devices measure a little differently from the reference: keep some room so that none clips a digit.
+    const double room = c.width * 0.96, width = metrics_.width(c.font, str);
+    if (width > room) {
+      FontSpec smaller = c.font;
+      smaller.size = std::floor(c.font.size * room / width * 10) / 10;
+      while (smaller.size > 1 && metrics_.width(smaller, str) > room) smaller.size -= 0.1;
+      font = doc_.fontIndex(smaller);
+    }
+  }
+  if (!str.isEmpty()) out.items.texts.push_back({rect, str, c.color, font, c.align, c.valign, PageText::None});
   out.atoms.push_back({c.top, c.top + c.height});
 }
 
@@ -186,12 +223,14 @@ double Renderer::component(BoundComponent& bc, const Row& row, bool stretch, Ban
     case ComponentType::Label:
       text(bc, once(c.text), out);
       break;
-    case ComponentType::Field:
-      text(bc, once(bc.format.apply(value())), out);
+    case ComponentType::Field: {
+      const Variant v = value();
+      text(bc, once(bc.format.apply(v)), out, v.isNumber() || v.type() == VarType::Date);
       break;
+    }
     case ComponentType::Calc: {
       Variant v(c.function == CalcFunction::Sum ? bc.sum : bc.count);
-      text(bc, once(bc.format.apply(v)), out);
+      text(bc, once(bc.format.apply(v)), out, true);
       break;
     }
     case ComponentType::Memo:
@@ -245,7 +284,8 @@ double Renderer::component(BoundComponent& bc, const Row& row, bool stretch, Ban
       height = subReport(bc, out);
       break;
   }
-  if (c.reprintOnOverflow) out.reprints.push_back({c.top, CopyItems(out, before, MarkOf(out), c.top)});
+  if (c.reprintOnOverflow)
+    out.reprints.push_back({c.top, CopyItems(out, before, MarkOf(out), c.top), c.name, c.height, false});
   return height;
 }
 

@@ -8,6 +8,11 @@
 namespace est03::report::detail {
 namespace {
 
+bool PrintsText(const Component& c) {
+  return c.type == ComponentType::Label || c.type == ComponentType::Field || c.type == ComponentType::Calc ||
+         c.type == ComponentType::Memo;
+}
+
 bool Stretches(const Component& c) { return c.type == ComponentType::Memo || c.type == ComponentType::SubReport; }
 
 int GroupIndex(const ReportLayout& layout, const std::string& name, const Component& c) {
@@ -28,7 +33,7 @@ void BindBand(Band& band, BoundBand& out, BoundReport& br, Report& report, Docum
     if (!c.field.empty()) bc.slot = br.slot(c.field);
     bc.format = DisplayFormat(c.format, c.blankWhenZero);
     if (c.type == ComponentType::Calc) bc.resetGroup = GroupIndex(*br.layout, c.resetGroup, c);
-    if (c.suppressRepeated) bc.repeatResetGroup = GroupIndex(*br.layout, c.repeatResetGroup, c);
+    bc.repeatResetGroup = GroupIndex(*br.layout, c.repeatResetGroup, c);
     if (c.type == ComponentType::SubReport) {
       if (!c.child) throw ReportError("Sub-report '" + c.name + "' has no layout");
       bc.child = Bind(*c.child, report, doc);
@@ -57,7 +62,8 @@ void BindBand(Band& band, BoundBand& out, BoundReport& br, Report& report, Docum
 void Collect(BoundBand& band, BoundReport& br) {
   for (BoundComponent& bc : band.comps) {
     if (bc.c->type == ComponentType::Calc) br.calcs.push_back(&bc);
-    if (bc.c->suppressRepeated) br.repeaters.push_back(&bc);
+    // Events may switch the suppression of repeated values on at any time: every text keeps its run.
+    if (PrintsText(*bc.c)) br.repeaters.push_back(&bc);
   }
 }
 

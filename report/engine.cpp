@@ -54,6 +54,7 @@ void Generator::run() {
   ResetAll(br);
 
   RowPtr first = pipeline && !pipeline->eof() ? br.fetch() : RowPtr(empty);
+  paginator_->begin(first);
   printBand(br.title, first);
   RowPtr previous;
   while (pipeline && !pipeline->eof()) {

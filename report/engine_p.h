@@ -32,16 +32,26 @@ struct Span {
 };
 
 // A block (a sub-report's column header) printed again at the top of the continuation when a band splits
-// between `from` and `to`; its items are relative to the block's own top.
+// between `from` and `to`; its items are relative to the block's own top. The lead (what the band holds above
+// the sub-report: the product line of a box list) is printed again above it, so that a continued list says
+// whose it is.
 struct RepeatBlock {
   double from, to, height;
   PageItems items;
+  double leadHeight = 0;
+  PageItems lead;
+  double listTop = 0;  // where the sub-report starts (its title)
 };
 
-// A component printed again at the top of the continuation when its band overflows to the next page.
+// A component printed again at the top of the continuation when its band overflows to the next page: beside
+// the continued content, or, for one inside a sub-report (`inList`), above the list's repeated column header.
+// Of the prints of one component above the cut, the last one is printed again.
 struct Reprint {
   double top;
   PageItems items;  // relative to the component's top
+  std::string name;
+  double height = 0;
+  bool inList = false;
 };
 
 // One band laid out at its final height, items relative to the band's top left corner (the page's margin).
@@ -136,7 +146,8 @@ class Renderer {
   // Lays out one component at (0, 0) of its own box; returns its height (stretching components may differ
   // from the designed one).
   double component(BoundComponent& bc, const Row& row, bool stretch, BandLayout& out);
-  void text(BoundComponent& bc, const QString& text, BandLayout& out);
+  // A value (`whole`) wider than its box is printed in a font small enough to show every digit.
+  void text(BoundComponent& bc, const QString& text, BandLayout& out, bool whole = false);
   double memo(BoundComponent& bc, const QString& text, bool stretch, BandLayout& out);
   double subReport(BoundComponent& bc, BandLayout& out);
   Document& doc_;
@@ -155,6 +166,8 @@ class Paginator {
   };
   Paginator(Document& doc, const ReportLayout& layout, Hooks hooks);
 
+  // Starts the first page, so that the page header's event runs before any band below it is laid out.
+  void begin(const RowPtr& row);
   void openGroup(int group, std::optional<BandLayout> header, bool reprint);
   void closeGroup(int group);
   void band(BandLayout band);

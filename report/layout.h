@@ -108,12 +108,10 @@ struct Margins {
   double left = 6.35, top = 6.35, right = 6.35, bottom = 6.35;
 };
 
-// What the layout asks of its outputs; the preview and the devices read them.
+// What the layout asks of its outputs; the preview and the devices read them. Files are always PDF, with the
+// fonts embedded as subsets.
 struct OutputSettings {
   bool allowPrintToFile = true;
-  QString fileFormat = QStringLiteral("PDF");
-  bool pdfEmbedFontSubsets = true;
-  int pdfImageCompression = 25;
   bool outline = true;
   bool thumbnails = true;
   bool textSearch = true;

@@ -281,6 +281,8 @@ std::shared_ptr<ReportLayout> Reader::report(const QJsonObject& o, const std::st
   const FontSpec defaultFont = font(o, at, FontSpec{});
 
   if (!child) {
+    // The top-level report's own keys are named alone ("margins"), a child's after its path.
+    const std::string in = at.empty() ? std::string() : at + ".";
     QJsonValue paper = o.value(QLatin1String("paper"));
     double w = 210, h = 297;
     if (paper.isString()) {
@@ -292,9 +294,9 @@ std::shared_ptr<ReportLayout> Reader::report(const QJsonObject& o, const std::st
       }
     } else if (paper.isObject()) {
       QJsonObject p = paper.toObject();
-      keys(p, at + ".paper", {"width", "height"});
-      w = length(p, "width", at + ".paper", 0, true);
-      h = length(p, "height", at + ".paper", 0, true);
+      keys(p, in + "paper", {"width", "height"});
+      w = length(p, "width", in + "paper", 0, true);
+      h = length(p, "height", in + "paper", 0, true);
     } else if (!paper.isUndefined()) {
       fail(self, "'paper' must be A4, Letter or {width, height}");
     }
@@ -303,25 +305,20 @@ std::shared_ptr<ReportLayout> Reader::report(const QJsonObject& o, const std::st
     layout->pageHeight = landscape ? std::min(w, h) : std::max(w, h);
 
     QJsonObject m = object(o, "margins", at);
-    keys(m, at + ".margins", {"left", "top", "right", "bottom"});
-    layout->margins.left = length(m, "left", at + ".margins", 6.35);
-    layout->margins.top = length(m, "top", at + ".margins", 6.35);
-    layout->margins.right = length(m, "right", at + ".margins", 6.35);
-    layout->margins.bottom = length(m, "bottom", at + ".margins", 6.35);
+    keys(m, in + "margins", {"left", "top", "right", "bottom"});
+    layout->margins.left = length(m, "left", in + "margins", 6.35);
+    layout->margins.top = length(m, "top", in + "margins", 6.35);
+    layout->margins.right = length(m, "right", in + "margins", 6.35);
+    layout->margins.bottom = length(m, "bottom", in + "margins", 6.35);
     if (layout->margins.left + layout->margins.right >= layout->pageWidth ||
         layout->margins.top + layout->margins.bottom >= layout->pageHeight)
       fail(self, "the margins leave no room on the paper");
 
     QJsonObject out = object(o, "output", at);
-    std::string ow = at + ".output";
-    keys(out, ow,
-         {"allowPrintToFile", "fileFormat", "pdfEmbedFontSubsets", "pdfImageCompression", "outline", "thumbnails",
-          "textSearch"});
+    std::string ow = in + "output";
+    keys(out, ow, {"allowPrintToFile", "outline", "thumbnails", "textSearch"});
     OutputSettings& s = layout->settings;
     s.allowPrintToFile = boolean(out, "allowPrintToFile", ow, s.allowPrintToFile);
-    s.fileFormat = text(out, "fileFormat", ow, s.fileFormat);
-    s.pdfEmbedFontSubsets = boolean(out, "pdfEmbedFontSubsets", ow, s.pdfEmbedFontSubsets);
-    s.pdfImageCompression = int(number(out, "pdfImageCompression", ow, s.pdfImageCompression));
     s.outline = boolean(out, "outline", ow, s.outline);
     s.thumbnails = boolean(out, "thumbnails", ow, s.thumbnails);
     s.textSearch = boolean(out, "textSearch", ow, s.textSearch);

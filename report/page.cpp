@@ -31,6 +31,11 @@ void PageItems::append(PageItems&& other, double dx, double dy) {
   other.clear();
 }
 
+void Page::place(const std::string& name, PageItems&& items, double dx, double dy, double height) {
+  bands.push_back({name, dy, dy + height, texts.size(), lines.size(), boxes.size(), pictures.size()});
+  append(std::move(items), dx, dy);
+}
+
 uint16_t Document::fontIndex(const FontSpec& font) {
   for (size_t i = 0; i < fonts.size(); ++i)
     if (fonts[i] == font) return static_cast<uint16_t>(i);

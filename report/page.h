@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "report/layout.h"
@@ -61,9 +62,20 @@ struct PageItems {
   void append(PageItems&& other, double dx, double dy);
 };
 
+// Where one band landed on a page: its vertical extent and the first of its items (a band's items follow each
+// other in the page's lists, up to the next band's first ones).
+struct BandSpan {
+  std::string name;
+  double top = 0, bottom = 0;
+  size_t texts = 0, lines = 0, boxes = 0, pictures = 0;
+};
+
 struct Page : PageItems {
   int number = 1;  // within its numbering run (a group that restarts page numbers starts a new run)
   int run = 0;
+  std::vector<BandSpan> bands;  // in the order they were placed
+  // Moves a band's items in at (dx, dy) and records its span of `height`.
+  void place(const std::string& name, PageItems&& items, double dx, double dy, double height);
 };
 
 class Document {

@@ -31,6 +31,10 @@ void ClipTo(BandLayout& band, double height) {
 Paginator::Paginator(Document& doc, const ReportLayout& layout, Hooks hooks)
     : doc_(doc), layout_(layout), hooks_(std::move(hooks)) {}
 
+void Paginator::begin(const RowPtr& row) {
+  if (!pageStarted_) startPage(row);
+}
+
 void Paginator::openGroup(int group, std::optional<BandLayout> header, bool reprint) {
   process({Unit::OpenGroup, std::move(header), group, reprint});
 }
@@ -130,7 +134,7 @@ void Paginator::placeBand(BandLayout band) {
 }
 
 void Paginator::put(BandLayout&& band) {
-  page_.append(std::move(band.items), layout_.margins.left, y_);
+  page_.place(band.name, std::move(band.items), layout_.margins.left, y_, band.height);
   y_ += band.height;
   hasContent_ = true;
   if (band.row) lastRow_ = band.row;
@@ -146,7 +150,7 @@ void Paginator::startPage(const RowPtr& row) {
   lastHeaderHeight_ = 0;
   if (auto header = hooks_.pageHeader(lastRow_)) {
     lastHeaderHeight_ = header->height;
-    page_.append(std::move(header->items), layout_.margins.left, y_);
+    page_.place(header->name, std::move(header->items), layout_.margins.left, y_, header->height);
     y_ += header->height;
   }
   bodyTop_ = y_;
@@ -157,7 +161,7 @@ void Paginator::startPage(const RowPtr& row) {
     if (!o.placed || !o.header) continue;
     if (y_ + o.header->height > bodyBottom_ + kEps) break;
     PageItems copy = o.header->items;
-    page_.append(std::move(copy), layout_.margins.left, y_);
+    page_.place(o.header->name, std::move(copy), layout_.margins.left, y_, o.header->height);
     y_ += o.header->height;
   }
 }
@@ -165,8 +169,8 @@ void Paginator::startPage(const RowPtr& row) {
 void Paginator::finishPage() {
   if (auto footer = hooks_.pageFooter(lastRow_)) {
     ClipTo(*footer, hooks_.footerReserve);
-    page_.append(std::move(footer->items), layout_.margins.left,
-                 layout_.pageHeight - layout_.margins.bottom - hooks_.footerReserve);
+    page_.place(footer->name, std::move(footer->items), layout_.margins.left,
+                layout_.pageHeight - layout_.margins.bottom - hooks_.footerReserve, hooks_.footerReserve);
   }
   countFinishedPage();
   doc_.pages.push_back(std::move(page_));

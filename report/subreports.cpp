@@ -27,7 +27,7 @@ double Renderer::subReport(BoundComponent& bc, BandLayout& out) {
     auto laid = render(bb, row);
     if (!laid) return std::nullopt;
     laid->repeats.clear();
-    laid->reprints.clear();
+    for (Reprint& r : laid->reprints) r.inList = true;
     return laid;
   };
   RowPtr row = child.fetch();

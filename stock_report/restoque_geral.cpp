@@ -14,6 +14,8 @@
 #include "db/lookups.h"
 #include "forms/error_path.h"
 #include "forms/filter_controls.h"
+#include "report/query_pipeline.h"
+#include "report/report.h"
 
 QPointer<TF_REstoqueGeral> F_REstoqueGeral;
 

@@ -6,6 +6,9 @@
 
 #include <QPointer>
 #include <QString>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 #include "db/query.h"
 #include "forms/print_form.h"
@@ -18,6 +21,12 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
+
+namespace est03::report {
+class Report;
+class QueryPipeline;
+struct Component;
+}  // namespace est03::report
 
 namespace est03::ui {
 class DateEdit;
@@ -280,6 +289,20 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   // What a break's box lists take from the master template's current row.
   struct DetailKeys;
 
+  // The template query of that name, nullptr when the window holds none.
+  est03::db::Query* templateQuery(std::string_view name);
+
+  // The layout of the chosen break and type, loaded for this run with main as its data, the box lists over the
+  // window's detail templates and the band computations bound; it stays until the next run.
+  est03::report::Report& PrepareReport(est03::db::Query& main);
+  std::unique_ptr<est03::report::Report> ppReport;
+
+  // Band computations (restoque_geral_bands.cpp): binds the page header's and the detail's before-print
+  // computations of the layout the report was loaded from.
+  void BindBandComputations(est03::report::Report& report);
+  // The blocked-production echo of a page header: its printable check box and label.
+  void ExibeFiltroProducaoBloqueada(est03::report::Component& check, est03::report::Component& label);
+
   // The address filter: the id of the address found, and the chamber the address rows were set up for.
   QString V_Id_EnderecoAlmoxarifado;
   QString V_CodigoCamara;
@@ -310,6 +333,12 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   void bindHandlers();
   void bindKeys();
   void tipoProdutoClick(QCheckBox* proximo);
+
+  std::vector<std::unique_ptr<est03::report::QueryPipeline>> pipelines_;
+
+  // The common steps of the header and detail computations (restoque_geral_bands.cpp).
+  void headerComputation(est03::report::Report& report, const char* stem, int kind);
+  void detailComputation(est03::report::Report& report, const char* first, const char* second, bool switchesTitle);
 
   // Template set-up and the steps the before-open handlers share (restoque_geral_handlers.cpp).
   void createTemplates();

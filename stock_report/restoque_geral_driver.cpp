@@ -8,7 +8,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QToolButton>
 #include <cmath>
+#include <memory>
+#include <stdexcept>
 
 #include "db/datetime.h"
 #include "db/errors.h"
@@ -16,8 +19,12 @@
 #include "db/query.h"
 #include "forms/filter_controls.h"
 #include "forms/messages.h"
+#include "forms/preview.h"
+#include "report/query_pipeline.h"
+#include "report/report.h"
 #include "stock_report/filter_values.h"
 #include "stock_report/restoque_geral.h"
+#include "stock_report/stock_layouts.h"
 
 using est03::Variant;
 using est03::db::Query;
@@ -77,9 +84,42 @@ Query* TF_REstoqueGeral::mainQueryOf(int quebra) {
   return quebra >= 0 && quebra < kQuebras ? &(this->*kConsultaDaQuebra[quebra]) : nullptr;
 }
 
-void TF_REstoqueGeral::Imprime_Visualiza(QObject* /*Sender*/) {
-  // The output step (preview or printer) arrives with the layouts; until then a run ends with the query open.
-  openMainQuery();
+void TF_REstoqueGeral::Imprime_Visualiza(QObject* Sender) {
+  Query* consulta = openMainQuery();
+  if (!consulta) return;
+  est03::report::Report& report = PrepareReport(*consulta);
+  if (Sender == static_cast<QObject*>(B_Visualiza)) {
+    report.deviceType = est03::report::DeviceType::Screen;
+    report.allowPrintToFile = true;
+    auto F_Preview = std::make_unique<TF_Preview>(this);
+    F_Preview->Execute(report);
+  } else {
+    report.deviceType = est03::report::DeviceType::Printer;
+    report.print(this);
+  }
+}
+
+est03::report::Report& TF_REstoqueGeral::PrepareReport(Query& main) {
+  ppReport = est03::layouts::LoadStockLayout(
+      est03::layouts::LayoutOfBreak(cmbQuebra->currentIndex(), rgTipoRelatorio->itemIndex() == 0));
+  est03::report::Report& report = *ppReport;
+  report.showModal = [](QDialog& dialog) { return est03::ui::ShowModal(dialog); };
+  pipelines_.clear();
+  // The window opens every query itself: the main one in the run, the box lists in the detail computations.
+  auto bind = [&](const std::string& name, Query& query) {
+    pipelines_.push_back(std::make_unique<est03::report::QueryPipeline>(query, false));
+    report.setPipeline(name, pipelines_.back().get());
+  };
+  bind(report.layout().pipeline, main);
+  for (est03::report::Band& band : report.layout().bands)
+    for (est03::report::Component& c : band.components)
+      if (c.type == est03::report::ComponentType::SubReport) {
+        Query* list = templateQuery(c.child->pipeline);
+        if (!list) throw std::logic_error("The box-list template " + c.child->pipeline + " is not loaded");
+        bind(c.child->pipeline, *list);
+      }
+  BindBandComputations(report);
+  return report;
 }
 
 Query* TF_REstoqueGeral::openMainQuery() {

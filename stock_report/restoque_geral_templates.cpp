@@ -90,3 +90,9 @@ void TF_REstoqueGeral::createTemplates() {
       q.beforeOpen = [this, handler = t.beforeOpen](est03::db::Query& DataSet) { (this->*handler)(DataSet); };
   }
 }
+
+est03::db::Query* TF_REstoqueGeral::templateQuery(std::string_view name) {
+  for (const auto& t : kTemplates)
+    if (name == t.name) return &(this->*t.query);
+  return nullptr;
+}

@@ -3,6 +3,7 @@
 // values, the run restarting with a group or not.
 #include <QBuffer>
 
+#include "report/text_metrics.h"
 #include "support.h"
 
 namespace est03::report {
@@ -97,13 +98,19 @@ struct RunCase {
   const char* name;
   const char* resetGroup;
   const char* printed;
+  bool switchedOnByEvent = false;  // off in the layout, turned on by the detail's before-print event
 };
 
 class RepeatedValuesTest : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(RepeatedValuesTest, PrintOncePerRunOfEqualValues) {
   auto report = Report::fromJson(kLayout);
-  report->componentByName("dbEndereco").repeatResetGroup = GetParam().resetGroup;
+  Component& endereco = report->componentByName("dbEndereco");
+  endereco.repeatResetGroup = GetParam().resetGroup;
+  if (GetParam().switchedOnByEvent) {
+    endereco.suppressRepeated = false;
+    report->band("ppDetailBand")->beforePrint = [&](Band&) { endereco.suppressRepeated = true; };
+  }
   TablePipeline data({"PRODUTO", "ENDERECO", "ETIQUETA", "FOTO"},
                      {{Variant("P1"), Variant("R1"), Variant("E1"), Variant::Null()},
                       {Variant("P1"), Variant("R1"), Variant("E2"), Variant::Null()},
@@ -123,7 +130,54 @@ TEST_P(RepeatedValuesTest, PrintOncePerRunOfEqualValues) {
 INSTANTIATE_TEST_SUITE_P(Runs, RepeatedValuesTest,
                          ::testing::Values(RunCase{"run_across_groups", "", "R1 E1 E2 R2 E3 E4 E5 R1 E6"},
                                            RunCase{"run_restarts_with_each_product", "grpProduto",
-                                                   "R1 E1 E2 R2 E3 R2 E4 E5 R1 E6"}),
+                                                   "R1 E1 E2 R2 E3 R2 E4 E5 R1 E6"},
+                                           RunCase{"switched_on_by_an_event_restarts_with_each_product",
+                                                   "grpProduto", "R1 E1 E2 R2 E3 R2 E4 E5 R1 E6", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A value wider than its box is printed whole in a smaller font, never with digits cut off; one that fits keeps
+// the designed font.
+struct WideCase {
+  const char* name;
+  double value;
+  double width;
+  const char* printed;
+  bool shrunk;
+};
+
+class WideValueTest : public ::testing::TestWithParam<WideCase> {};
+
+TEST_P(WideValueTest, PrintsEveryDigitWithinItsBox) {
+  auto report = Report::fromJson(R"({
+    "name": "wide", "pipeline": "dados",
+    "bands": [{"type": "detail", "name": "ppDetailBand", "height": 5, "components": [
+      {"type": "field", "name": "dbPeso", "field": "PESO", "format": "#,0.000;-#,0.000", "align": "right",
+       "left": 20, "top": 0, "width": 20, "height": 4},
+      {"type": "calc", "name": "calcPeso", "function": "sum", "field": "PESO", "format": "#,0.000;-#,0.000",
+       "align": "right", "left": 60, "top": 0, "width": 20, "height": 4}]}]
+  })");
+  report->componentByName("dbPeso").width = GetParam().width;
+  report->componentByName("calcPeso").width = GetParam().width;
+  TablePipeline data({"PESO"}, {{Variant(GetParam().value)}});
+  report->setPipeline("dados", &data);
+  Document doc;
+  ASSERT_TRUE(report->generate(doc));
+  const Page& page = doc.pages.at(0);
+  ASSERT_EQ(page.texts.size(), 2u);
+  TextMetrics metrics;
+  for (const TextItem& t : page.texts) {
+    EXPECT_EQ(t.text.toStdString(), GetParam().printed);
+    const FontSpec& font = doc.fonts.at(t.font);
+    EXPECT_LE(metrics.width(font, t.text), t.rect.width());
+    EXPECT_EQ(font.size < 8, GetParam().shrunk) << font.size;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, WideValueTest,
+                         ::testing::Values(WideCase{"fits", 1234.5, 20, "1.234,500", false},
+                                           WideCase{"wider_than_its_box", 1251890.391, 12, "1.251.890,391", true},
+                                           WideCase{"far_wider_than_its_box", -1251890.391, 5, "-1.251.890,391",
+                                                    true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

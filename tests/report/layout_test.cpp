@@ -71,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"type": "field", "name": "dbPeso", "field": "PESO", "left": 0, "top": 0, "width": 9,
                    "height": 4, "blankWhenZer0": true}]}]})",
                   "bad.json: bands[0].components[0] (dbPeso): unknown key 'blankWhenZer0'"},
+        BadLayout{"pdf_setting_the_device_does_not_offer", R"({"output": {"pdfImageCompression": 25}})",
+                  "bad.json: output: unknown key 'pdfImageCompression'"},
         BadLayout{"unknown_component_type", R"({"bands": [{"type": "detail", "height": 5, "components": [
                   {"type": "barcode", "left": 0, "top": 0, "width": 9, "height": 4}]}]})",
                   "bad.json: bands[0].components[0]: 'type' must be one of label, field, calc, memo, picture, "

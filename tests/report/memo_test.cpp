@@ -71,6 +71,33 @@ TEST(Memo, LongerThanAPageContinuesWithEveryLineOnceAndItsCodeReprinted) {
   EXPECT_EQ(Find(doc, "B3").page, Find(doc, "linha 250").page);
 }
 
+// A memo drawn reaching below its band's designed height: the band still ends below the memo's last line,
+// whether the memo grew or not, so the next row never prints over it.
+struct BelowCase {
+  const char* name;
+  double memoTop;
+  int lines;
+};
+class MemoBelowTheBandTest : public ::testing::TestWithParam<BelowCase> {};
+
+TEST_P(MemoBelowTheBandTest, TheBandEndsBelowTheMemo) {
+  auto report = LoadFixture("memo");
+  report->componentByName("mmTexto").top = GetParam().memoTop;
+  TablePipeline data = Notes({{"D1", Lines(1, GetParam().lines)}, {"D2", QStringLiteral("seguinte")}});
+  report->setPipeline("notas", &data);
+  Document doc;
+  ASSERT_TRUE(report->generate(doc));
+  testing::ExpectPaginationInvariants(doc, report->layout(), 10, 6);
+  const Placed last = Find(doc, QStringLiteral("linha %1").arg(GetParam().lines));
+  EXPECT_GE(Find(doc, "D2").rect.top(), last.rect.bottom() - 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MemoBelowTheBandTest,
+                         ::testing::Values(BelowCase{"one_line_within_its_box_but_below_the_band", 3, 1},
+                                           BelowCase{"grown_and_starting_low", 3, 5},
+                                           BelowCase{"starting_at_the_bands_bottom", 6, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Memo, WrapsLongTextsAtBlanksWithinItsWidth) {
   auto report = LoadFixture("memo");
   QString words;

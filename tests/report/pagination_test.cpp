@@ -235,6 +235,26 @@ INSTANTIATE_TEST_SUITE_P(
                                "leave no room for the body"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PageHeaderEvent, RunsBeforeTheFirstGroupHeaderAndDetailAreLaidOut) {
+  // The header's event hides the weight column (as a header that arranges the columns for the run does): no
+  // row of any page may show it, the first rows of page 1 included.
+  auto report = LoadFixture("stock");
+  std::vector<std::string> order;
+  report->band("ppHeaderBand")->beforePrint = [&](Band&) {
+    order.push_back("page header");
+    report->componentByName("dbPeso").visible = false;
+  };
+  report->band("ppGroupHeaderLinha")->beforePrint = [&](Band&) { order.push_back("group header"); };
+  report->band("ppDetailBand")->beforePrint = [&](Band&) {
+    if (order.size() < 3) order.push_back("detail");
+  };
+  TablePipeline data = StockPipeline({{"Linha A", "Picanha", 3, 31.5}, {"Linha A", "Fraldinha", 2, 22.25}});
+  Document doc = Generate(*report, data);
+  EXPECT_EQ(order, (std::vector<std::string>{"page header", "group header", "detail"}));
+  EXPECT_EQ(Find(doc, "31,500").page, -1);
+  EXPECT_EQ(Find(doc, "22,250").page, -1);
+}
+
 TEST(Progress, StoppingKeepsTheFinishedPagesAndMarksTheDocumentIncomplete) {
   auto report = LoadFixture("stock");
   TablePipeline data = ManyStockRows(500, 40);

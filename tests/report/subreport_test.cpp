@@ -87,6 +87,18 @@ TEST(SubReport, AProductNeverEndsAPageWithoutTheStartOfItsList) {
   EXPECT_EQ(PageTexts(doc, 1).mid(3, 3).join(QLatin1Char(' ')), QStringLiteral("14 Produto 14 Etiquetas"));
 }
 
+TEST(SubReport, AListDrawnReachingBelowItsBandStillEndsItsBand) {
+  auto report = LoadFixture("boxes");
+  report->componentByName("subCaixas").top = 10;  // designed 10..16 in a band of 12
+  Boxes data({3, 5});
+  data.attach(*report);
+  Document doc;
+  ASSERT_TRUE(report->generate(doc));
+  testing::ExpectPaginationInvariants(doc, report->layout(), kHeader, kFooter);
+  // Title, column header, one row of cells and the column footer: 12.5 mm from 10 mm down.
+  EXPECT_DOUBLE_EQ(Find(doc, "Produto 2").rect.top(), Find(doc, "Produto 1").rect.top() + 10 + 12.5);
+}
+
 TEST(SubReport, HiddenListsPrintNothingAndAreNeverRun) {
   auto report = LoadFixture("boxes");
   Boxes data({10, 4, 7});
@@ -116,18 +128,45 @@ TEST(SubReport, ALongListContinuesOnTheNextPageUnderItsColumnHeaderWithEveryBoxO
   for (int product = 1; product <= 4; ++product)
     for (int n = 1; n <= data.counts[size_t(product - 1)]; ++n)
       EXPECT_EQ(numbers.count(product * 1000 + n), 1u) << product * 1000 + n;
-  // Page 2 continues product 2's list: it opens with the column header, then the next boxes.
-  // Page 2 opens (after the page header's title and heads) with product 2's column header, not its title.
+  // Page 2 continues product 2's list: after the page header's title and heads it repeats the product's line,
+  // then the column header (not the list's title), then the next boxes.
   QStringList page2 = PageTexts(doc, 1);
   // Page 1 holds as many rows of four as fit above the footer after product 1 (18.5 mm) and product 2's row,
   // title and column header (13 mm).
   const int firstBox = 4 * int((297 - 2 * 6.35 - kHeader - kFooter - 18.5 - 13) / 3.5) + 1;
   const QString date = QStringLiteral("%1/01/2024").arg(1 + firstBox % 28, 2, 10, QLatin1Char('0'));
-  EXPECT_EQ(page2.mid(3, 11).join(QLatin1Char(' ')),
-            QStringLiteral("Produção Etiqueta Produção Etiqueta Produção Etiqueta Produção Etiqueta %1 - %2")
-                .arg(date)
-                .arg(2000 + firstBox));
+  EXPECT_EQ(
+      page2.mid(3, 13).join(QLatin1Char(' ')),
+      QStringLiteral("2 Produto 2 Produção Etiqueta Produção Etiqueta Produção Etiqueta Produção Etiqueta %1 - %2")
+          .arg(date)
+          .arg(2000 + firstBox));
   EXPECT_EQ(Find(doc, "Produto 2").page, 0);
+  // The repeated product line, then the column header, then the boxes, one under the other.
+  double lineTop = -1;
+  for (const Placed& p : Texts(doc))
+    if (p.page == 1 && p.text == QLatin1String("Produto 2")) lineTop = p.rect.top();
+  const Placed head = Find(doc, QString::number(2000 + firstBox));
+  EXPECT_DOUBLE_EQ(lineTop, kTop + kHeader);
+  EXPECT_DOUBLE_EQ(head.rect.top(), kTop + kHeader + 4 + 4);
+}
+
+TEST(SubReport, AComponentOfTheListMarkedForItIsPrintedAgainAboveTheContinuedRows) {
+  auto report = LoadFixture("boxes");
+  report->componentByName("lblEtiquetas").reprintOnOverflow = true;
+  Boxes data({600});
+  data.attach(*report);
+  Document doc;
+  ASSERT_TRUE(report->generate(doc));
+  testing::ExpectPaginationInvariants(doc, report->layout(), kHeader, kFooter);
+  ASSERT_EQ(doc.pageCount(), 3);
+  for (int page = 1; page < 3; ++page) {
+    SCOPED_TRACE(page);
+    QStringList texts = PageTexts(doc, page);
+    EXPECT_EQ(texts.count("Produto 1"), 1);
+    EXPECT_EQ(texts.count("Etiquetas"), 1);
+    // The list's title between the product line and the column header.
+    EXPECT_EQ(texts.mid(3, 4).join(QLatin1Char(' ')), QStringLiteral("1 Produto 1 Etiquetas Produção"));
+  }
 }
 
 }  // namespace

@@ -60,6 +60,40 @@ TablePipeline ManyStockRows(int n, int perLine) {
   return TablePipeline({"LINHA", "PRODUTO", "CAIXAS", "PESO", "EMPRESA", "USUARIO"}, std::move(data));
 }
 
+namespace {
+
+// No two bands of a page overlap, and every item of a band lies within the band.
+void ExpectBandsApart(const Page& page, int p) {
+  const double eps = 1e-6;
+  std::vector<BandSpan> spans = page.bands;
+  for (size_t i = 0; i < spans.size(); ++i) {
+    const BandSpan& b = spans[i];
+    const bool last = i + 1 == spans.size();
+    auto end = [&](size_t BandSpan::*first, size_t size) { return last ? size : spans[i + 1].*first; };
+    auto inside = [&](const QRectF& r, const char* what) {
+      EXPECT_TRUE(r.top() >= b.top - eps && r.bottom() <= b.bottom + eps)
+          << "page " << p + 1 << ": a " << what << " of band '" << b.name << "' (" << b.top << ".." << b.bottom
+          << ") lies at " << r.top() << ".." << r.bottom();
+    };
+    for (size_t t = b.texts; t < end(&BandSpan::texts, page.texts.size()); ++t) inside(page.texts[t].rect, "text");
+    for (size_t x = b.boxes; x < end(&BandSpan::boxes, page.boxes.size()); ++x) inside(page.boxes[x].rect, "box");
+    for (size_t x = b.pictures; x < end(&BandSpan::pictures, page.pictures.size()); ++x)
+      inside(page.pictures[x].rect, "picture");
+    for (size_t x = b.lines; x < end(&BandSpan::lines, page.lines.size()); ++x)
+      inside(QRectF(page.lines[x].line.p1(), page.lines[x].line.p2()).normalized(), "line");
+  }
+  // An empty band (a group without header) may sit where the band before it ends.
+  std::sort(spans.begin(), spans.end(), [](const BandSpan& a, const BandSpan& b) {
+    return a.top != b.top ? a.top < b.top : a.bottom < b.bottom;
+  });
+  for (size_t i = 1; i < spans.size(); ++i)
+    EXPECT_GE(spans[i].top, spans[i - 1].bottom - eps)
+        << "page " << p + 1 << ": band '" << spans[i].name << "' at " << spans[i].top << " overlaps band '"
+        << spans[i - 1].name << "' ending at " << spans[i - 1].bottom;
+}
+
+}  // namespace
+
 void ExpectPaginationInvariants(const Document& doc, const ReportLayout& layout, double headerHeight,
                                 double footerHeight) {
   ASSERT_TRUE(doc.complete);
@@ -86,6 +120,7 @@ void ExpectPaginationInvariants(const Document& doc, const ReportLayout& layout,
       if (!inFooter && r.top() >= bodyTop - eps) body = true;
     }
     EXPECT_TRUE(body) << "page " << p + 1 << " of " << doc.pageCount() << " has no body content";
+    ExpectBandsApart(page, p);
     for (const TextItem& t : page.texts)
       if (t.pageText != PageText::None) {
         EXPECT_FALSE(doc.text(page, t).contains(QLatin1Char('?')));

@@ -36,7 +36,8 @@ TablePipeline StockPipeline(const std::vector<std::tuple<const char*, const char
 TablePipeline ManyStockRows(int n, int perLine);
 
 // Checks what every generated report must keep: nothing outside the margins, nothing crossing into the page
-// footer's reserved strip, no page without body content, page texts resolved.
+// footer's reserved strip, no page without body content, no two bands of a page overlapping and every item
+// within its band, page texts resolved.
 void ExpectPaginationInvariants(const Document& doc, const ReportLayout& layout, double headerHeight,
                                 double footerHeight);
 

@@ -193,7 +193,6 @@ TEST_F(Est03ReportTest, BadOptionsAreNamed) {
       {"--csv", "--quebra N is required"},
       {"--quebra 0", "choose one output: --csv, --pdf FILE or --xlsx FILE"},
       {"--quebra 0 --csv --pdf r.pdf", "choose one output: --csv, --pdf FILE or --xlsx FILE"},
-      {"--quebra 0 --pdf r.pdf", "--pdf is not available yet: PDF output arrives with the report layouts"},
       {"--quebra 0 --csv --sif 5,x", "--sif takes SIF numbers separated by commas, not '5,x'"},
       {"--quebra 0 --csv --tipos tendal,carne",
        "--tipos takes tendal, desossa, miudos and subproduto separated by commas, not 'tendal,carne'"},
@@ -223,6 +222,35 @@ TEST_F(Est03ReportTest, BadOptionsAreNamed) {
   Outcome missing = Report("--quebra 0 --csv", "no-such.db");
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("database file not found"), std::string::npos);
+}
+
+// The report as PDF: the synthetic and the analytic line report read back with pdftotext; nothing on standard
+// output, no progress when standard error is no terminal; a file that cannot be written is named and none is
+// left behind.
+TEST_F(Est03ReportTest, WritesTheReportAsPdf) {
+  const std::filesystem::path pdf = dir_ / "linha.pdf";
+  for (const char* tipo : {"", " --analitico --agrupar-enderecadas"}) {
+    SCOPED_TRACE(tipo);
+    std::filesystem::remove(pdf);
+    Outcome r = Report("--quebra 0 --empresa 1" + std::string(tipo) + " --pdf " + pdf.string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    const std::string text = dir_ / "linha.txt";
+    ASSERT_EQ(std::system(("pdftotext " + pdf.string() + " " + text).c_str()), 0);
+    const std::string read = Read(text);
+    EXPECT_NE(read.find(*tipo ? "Estoque Físico por Linha de Produto (Analítico)"
+                              : "Estoque Físico por Linha de Produto (Sintético)"),
+              std::string::npos);
+    EXPECT_NE(read.find("Página 1 de"), std::string::npos);
+    // The box lists' column head: in the analytic report only.
+    EXPECT_EQ(read.find("Etiqueta") != std::string::npos, *tipo != 0);
+  }
+  const std::filesystem::path missing = dir_ / "no" / "folder" / "linha.pdf";
+  Outcome r = Report("--quebra 0 --empresa 1 --pdf " + missing.string());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Cannot write the PDF file"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 TEST_F(Est03ReportTest, HelpListsEveryOption) {

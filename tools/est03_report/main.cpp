@@ -1,8 +1,11 @@
 // est03-report: the stock report without a screen. It fills the report window offscreen from its options, field
 // by field as a user would (each field's exit handling runs, so the window's own lookups, checks and messages
 // apply), presses Visualiza through the window's guard, and prints the rows of the break's opened main query as
-// CSV or writes them as a workbook (through the same writer as the report windows' workbook export). A message of
-// the window (a refusal, a code not found) or an error goes to standard error, exit status 1.
+// CSV, writes the report as PDF (the pages the preview shows) or writes the rows as a workbook (through the
+// same writer as the report windows' workbook export). A message of the window (a refusal, a code not found)
+// or an error goes to standard error, exit status 1.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +31,8 @@
 #include "forms/filter_controls.h"
 #include "forms/messages.h"
 #include "forms/workbook.h"
+#include "report/devices.h"
+#include "report/report.h"
 #include "stock_report/restoque_geral.h"
 #include "tools/csv/csv.h"
 
@@ -70,7 +75,8 @@ constexpr const char* kUsage =
     "  --agrupar-enderecadas      split the analytic box lists into boxes outside and inside chambers\n"
     "  --ordem codigo|alfabetica  order of the rows (default codigo)\n"
     "  --csv                      print the rows of the break's main query as CSV on standard output\n"
-    "  --pdf FILE                 write the report as PDF (not available yet)\n"
+    "  --pdf FILE                 write the report as PDF, the pages the preview shows (\"página N\" on a\n"
+    "                             terminal's standard error while it generates; no file on failure)\n"
     "  --xlsx FILE                write the rows of the break's main query as a workbook: sheet \"Relatório\"\n"
     "                             with the column heads and typed cells, then an empty sheet\n"
     "  --help                     this text\n";
@@ -313,6 +319,20 @@ void Fill(TF_REstoqueGeral& w, Options& o, Filler& f) {
   f.check();
 }
 
+// The report of the run as PDF: the window's layout for the break and type, generated as the preview does.
+// The file is written whole or not at all.
+void WritePdf(TF_REstoqueGeral& w, est03::db::Query& main, const std::string& path) {
+  est03::report::Report& report = w.PrepareReport(main);
+  const bool terminal = ::isatty(STDERR_FILENO) != 0;
+  est03::report::Document doc;
+  report.generate(doc, [terminal](const est03::report::Document& d) {
+    if (terminal) std::cerr << "\rpágina " << d.pageCount() << std::flush;
+    return true;
+  });
+  if (terminal) std::cerr << '\n';
+  est03::report::WritePdf(doc, QString::fromStdString(path));
+}
+
 int Run(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
@@ -321,7 +341,6 @@ int Run(int argc, char** argv) {
     }
   }
   Options o = Parse(argc, argv);
-  if (!o.pdf.empty()) throw BadOption("--pdf is not available yet: PDF output arrives with the report layouts");
   if (!std::filesystem::is_regular_file(o.db)) throw BadOption("database file not found: " + o.db);
 
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -366,6 +385,9 @@ int Run(int argc, char** argv) {
       } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
       }
+    } else if (!o.pdf.empty()) {
+      WritePdf(w, *opened, o.pdf);
+      status = 0;
     } else {
       est03::tools::PrintCsv(*opened, std::cout);
       status = 0;
