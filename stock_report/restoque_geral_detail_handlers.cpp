@@ -32,8 +32,9 @@ struct TF_REstoqueGeral::DetailKeys {
   bool sif = false;             // CODIGO_SIF, which restricts the list at the break by SIF number only
   bool traceability = false;    // RASTREABILIDADE_ORIGINAL: that code, or the boxes without one
   bool supplier = false;        // FORNECEDOR, compared outside the segments
-  // The slaughter classification lists know the Tendal class only and, like their master, take no base-date
-  // flag: a 'G' row needs its release flags whether or not the base date is in use.
+  // The slaughter classification lists know the Tendal class only and take the base-date flag their master was
+  // opened with (the run driver sets none for that break: its 'G' rows then need their release flags even at a
+  // base date), so that a list never shows a row its master did not count.
   bool slaughterClassification = false;
   bool daysWithDefaults = false;  // day fields that hold no number read as 0 and 9999
 };
@@ -42,17 +43,18 @@ namespace {
 
 using Keys = TF_REstoqueGeral::DetailKeys;
 
-constexpr Keys kLinha{.line = Keys::Line::Master};
-constexpr Keys kContrato{.contract = true};
-constexpr Keys kCamara{.chamber = true};
-constexpr Keys kData{.productionDate = true};
-constexpr Keys kProduto{.productionDate = true, .sif = true};
-constexpr Keys kRastreabilidade{.line = Keys::Line::Master, .traceability = true};
-constexpr Keys kGrupo{};
-constexpr Keys kLinhaAbate{.line = Keys::Line::Master, .slaughterClassification = true};
-constexpr Keys kNomenclatura{.line = Keys::Line::Master, .daysWithDefaults = true};
-constexpr Keys kAlmoxarifado{.line = Keys::Line::None, .warehouse = true};
-constexpr Keys kFornecedor{.productionDate = true, .supplier = true};
+// The keys of each break's lists.
+constexpr Keys kLine{.line = Keys::Line::Master};
+constexpr Keys kContract{.contract = true};
+constexpr Keys kChamber{.chamber = true};
+constexpr Keys kProductionDate{.productionDate = true};
+constexpr Keys kProductionDateAndSif{.productionDate = true, .sif = true};
+constexpr Keys kTraceability{.line = Keys::Line::Master, .traceability = true};
+constexpr Keys kProductOnly{};
+constexpr Keys kSlaughterClassification{.line = Keys::Line::Master, .slaughterClassification = true};
+constexpr Keys kNomenclature{.line = Keys::Line::Master, .daysWithDefaults = true};
+constexpr Keys kWarehouse{.line = Keys::Line::None, .warehouse = true};
+constexpr Keys kSupplier{.productionDate = true, .supplier = true};
 
 // The break position whose product lists keep to the master row's SIF number.
 constexpr int kQuebraProdutoSif = 8;
@@ -87,7 +89,10 @@ void TF_REstoqueGeral::openDetail(Query& q, Query& master, const DetailKeys& key
     q.paramByName("P_DIA_ESTOQUE_FIM").setAsFloat(EditFloat(EdtDiasEstoqueFim));
   }
   q.paramByName("P_TENDAL").setAsFloat(chkTendal->isChecked() ? 1 : 0);
-  if (!keys.slaughterClassification) {
+  if (keys.slaughterClassification) {
+    const est03::db::Param* flag = master.findParam("FILTRA_DATA_BASE");
+    q.paramByName("FILTRA_DATA_BASE").setValue(flag ? flag->value() : est03::Variant::Null());
+  } else {
     q.paramByName("P_DESOSSA").setAsFloat(chkDesossa->isChecked() ? 1 : 0);
     q.paramByName("P_MIUDO").setAsFloat(chkMiudos->isChecked() ? 1 : 0);
     q.paramByName("P_SUBPRODUTO").setAsFloat(chkSubProduto->isChecked() ? 1 : 0);
@@ -199,72 +204,76 @@ void TF_REstoqueGeral::openDetail(Query& q, Query& master, const DetailKeys& key
   }
 }
 
-void TF_REstoqueGeral::Q_LinhaAnaBeforeOpen(Query& DataSet) { openDetail(DataSet, Q_Linha, kLinha, false); }
+void TF_REstoqueGeral::Q_LinhaAnaBeforeOpen(Query& DataSet) { openDetail(DataSet, Q_Linha, kLine, false); }
 void TF_REstoqueGeral::Q_LinhaAnaEnderecadasBeforeOpen(Query& DataSet) {
-  openDetail(DataSet, Q_Linha, kLinha, true);
+  openDetail(DataSet, Q_Linha, kLine, true);
 }
 void TF_REstoqueGeral::Q_ContratoAnaBeforeOpen(Query& DataSet) {
-  openDetail(DataSet, Q_Contrato, kContrato, false);
+  openDetail(DataSet, Q_Contrato, kContract, false);
 }
 void TF_REstoqueGeral::Q_ContratoAnaEnderecadasBeforeOpen(Query& DataSet) {
-  openDetail(DataSet, Q_Contrato, kContrato, true);
+  openDetail(DataSet, Q_Contrato, kContract, true);
 }
-void TF_REstoqueGeral::Q_CamaraAnaBeforeOpen(Query& DataSet) { openDetail(DataSet, Q_Camara, kCamara, false); }
-void TF_REstoqueGeral::Q_DataAnaBeforeOpen(Query& DataSet) { openDetail(DataSet, Q_Data, kData, false); }
-void TF_REstoqueGeral::Q_DataAnaEnderecadasBeforeOpen(Query& DataSet) { openDetail(DataSet, Q_Data, kData, true); }
+void TF_REstoqueGeral::Q_CamaraAnaBeforeOpen(Query& DataSet) { openDetail(DataSet, Q_Camara, kChamber, false); }
+void TF_REstoqueGeral::Q_DataAnaBeforeOpen(Query& DataSet) { openDetail(DataSet, Q_Data, kProductionDate, false); }
+void TF_REstoqueGeral::Q_DataAnaEnderecadasBeforeOpen(Query& DataSet) {
+  openDetail(DataSet, Q_Data, kProductionDate, true);
+}
 void TF_REstoqueGeral::Q_DataEmbalagemAnaBeforeOpen(Query& DataSet) {
-  openDetail(DataSet, Q_DataEmbalagem, kData, false);
+  openDetail(DataSet, Q_DataEmbalagem, kProductionDate, false);
 }
 void TF_REstoqueGeral::Q_DataEmbalagemAnaEnderecadasBeforeOpen(Query& DataSet) {
-  openDetail(DataSet, Q_DataEmbalagem, kData, true);
+  openDetail(DataSet, Q_DataEmbalagem, kProductionDate, true);
 }
-void TF_REstoqueGeral::Q_ProdutoAnaBeforeOpen(Query& DataSet) { openDetail(DataSet, Q_Produto, kProduto, false); }
+void TF_REstoqueGeral::Q_ProdutoAnaBeforeOpen(Query& DataSet) {
+  openDetail(DataSet, Q_Produto, kProductionDateAndSif, false);
+}
 void TF_REstoqueGeral::Q_ProdutoAnaEnderecadasBeforeOpen(Query& DataSet) {
-  openDetail(DataSet, Q_Produto, kProduto, true);
+  openDetail(DataSet, Q_Produto, kProductionDateAndSif, true);
 }
 void TF_REstoqueGeral::Q_LoteSeparacaoAnaBeforeOpen(Query& DataSet) {
-  openDetail(DataSet, Q_LoteSeparacao, kProduto, false);
+  openDetail(DataSet, Q_LoteSeparacao, kProductionDateAndSif, false);
 }
 void TF_REstoqueGeral::Q_LoteSeparacaoAnaEnderecadasBeforeOpen(Query& DataSet) {
-  openDetail(DataSet, Q_LoteSeparacao, kProduto, true);
+  openDetail(DataSet, Q_LoteSeparacao, kProductionDateAndSif, true);
 }
 void TF_REstoqueGeral::Q_RastreabilidadeAnaBeforeOpen(Query& DataSet) {
-  openDetail(DataSet, Q_Rastreabilidade, kRastreabilidade, false);
+  openDetail(DataSet, Q_Rastreabilidade, kTraceability, false);
 }
 void TF_REstoqueGeral::Q_RastreabilidadeAnaEnderecadasBeforeOpen(Query& DataSet) {
-  openDetail(DataSet, Q_Rastreabilidade, kRastreabilidade, true);
+  openDetail(DataSet, Q_Rastreabilidade, kTraceability, true);
 }
-void TF_REstoqueGeral::Q_GrupoAnaBeforeOpen(Query& DataSet) { openDetail(DataSet, Q_Grupo, kGrupo, false); }
+void TF_REstoqueGeral::Q_GrupoAnaBeforeOpen(Query& DataSet) { openDetail(DataSet, Q_Grupo, kProductOnly, false); }
 void TF_REstoqueGeral::Q_GrupoAnaEnderecadasBeforeOpen(Query& DataSet) {
-  openDetail(DataSet, Q_Grupo, kGrupo, true);
+  openDetail(DataSet, Q_Grupo, kProductOnly, true);
 }
 void TF_REstoqueGeral::Q_TipoConservacaoAnaBeforeOpen(Query& DataSet) {
-  openDetail(DataSet, Q_TipoConservacao, kGrupo, false);
+  openDetail(DataSet, Q_TipoConservacao, kProductOnly, false);
 }
 void TF_REstoqueGeral::Q_TipoConservacaoAnaEnderecadasBeforeOpen(Query& DataSet) {
-  openDetail(DataSet, Q_TipoConservacao, kGrupo, true);
+  openDetail(DataSet, Q_TipoConservacao, kProductOnly, true);
 }
 void TF_REstoqueGeral::qryLinhaAbateAnaliticoBeforeOpen(Query& DataSet) {
-  openDetail(DataSet, qryLinhaAbate, kLinhaAbate, false);
+  openDetail(DataSet, qryLinhaAbate, kSlaughterClassification, false);
 }
 void TF_REstoqueGeral::qryLinhaAbateAnaliticoEndBeforeOpen(Query& DataSet) {
-  openDetail(DataSet, qryLinhaAbate, kLinhaAbate, true);
+  openDetail(DataSet, qryLinhaAbate, kSlaughterClassification, true);
 }
 void TF_REstoqueGeral::Q_NomenclaturaAnaBeforeOpen(Query& DataSet) {
-  openDetail(DataSet, Q_Nomenclatura, kNomenclatura, false);
+  openDetail(DataSet, Q_Nomenclatura, kNomenclature, false);
 }
 void TF_REstoqueGeral::Q_NomenclaturaAnaEnderecadaBeforeOpen(Query& DataSet) {
-  openDetail(DataSet, Q_Nomenclatura, kNomenclatura, true);
+  openDetail(DataSet, Q_Nomenclatura, kNomenclature, true);
 }
 void TF_REstoqueGeral::Q_AlmoxarifadoAnaBeforeOpen(Query& DataSet) {
-  openDetail(DataSet, Q_Almoxarifado, kAlmoxarifado, false);
+  openDetail(DataSet, Q_Almoxarifado, kWarehouse, false);
 }
 void TF_REstoqueGeral::Q_AlmoxarifadoAnaEnderecadasBeforeOpen(Query& DataSet) {
-  openDetail(DataSet, Q_Almoxarifado, kAlmoxarifado, true);
+  openDetail(DataSet, Q_Almoxarifado, kWarehouse, true);
 }
 void TF_REstoqueGeral::Q_DataAnaFornecedorBeforeOpen(Query& DataSet) {
-  openDetail(DataSet, Q_DataFornecedor, kFornecedor, false);
+  openDetail(DataSet, Q_DataFornecedor, kSupplier, false);
 }
 void TF_REstoqueGeral::Q_DataAnaEnderecadasFornecedorBeforeOpen(Query& DataSet) {
-  openDetail(DataSet, Q_DataFornecedor, kFornecedor, true);
+  openDetail(DataSet, Q_DataFornecedor, kSupplier, true);
 }

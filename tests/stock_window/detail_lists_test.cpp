@@ -796,4 +796,29 @@ TEST_F(DetailListsTest, ListsKeepTheirOrderAndColumns) {
   EXPECT_EQ(w.qryLinhaAbateAnaliticoEnd.fieldByName("PESO").asFloat(), 20);
 }
 
+// The slaughter classification lists take the base-date flag their master was opened with: none (the run
+// driver's way for that break) keeps the release flags of 'G' rows at a base date, 1 lifts them.
+TEST_F(DetailListsTest, SlaughterClassificationListsTakeTheirMastersBaseDateFlag) {
+  TF_REstoqueGeral& w = *window_;
+  w.ckbDataBase->setChecked(true);
+  w.edtDataBase->setDate(kD2);
+  w.vUtilizaFiltroDataBase = 1;
+  const struct {
+    const char* masterFlag;
+    std::vector<int> boxes;
+  } cases[] = {{"null", {101, 102, 105}}, {"1", {101, 102, 105, 106}}};
+  for (const auto& c : cases) {
+    Query& master = w.qryLinhaAbate;
+    master.close();
+    master.beforeOpen = nullptr;
+    master.sql().setText(
+        "SELECT 100 SEQUENCIAL_PRODUTO, 1 SEQUENCIAL_LINHA FROM DUAL WHERE NVL(:FILTRA_DATA_BASE, 0) < 2");
+    if (std::string(c.masterFlag) != "null") master.paramByName("FILTRA_DATA_BASE").setAsFloat(1);
+    master.open();
+    Reopen(w.qryLinhaAbateAnalitico);
+    EXPECT_EQ(Parameters(w.qryLinhaAbateAnalitico)["FILTRA_DATA_BASE"], c.masterFlag);
+    EXPECT_EQ(Sorted(Boxes(w.qryLinhaAbateAnalitico)), c.boxes) << c.masterFlag;
+  }
+}
+
 }  // namespace

@@ -92,7 +92,8 @@ class TemplateHandlers : public testing::Test {
          {"P_CODIGO_EMPRESA", "P_CODIGO_PRODUTO", "P_LINHA", "P_CAMARA", "P_CONTRATO", "P_ID_TIPO_CONSERVACAO",
           "FILTRA_SIF", "FILTRA_PROD_BLOQ", "FILTRA_DATA_BASE", "P_DIA_ESTOQUE_INI"})
       q.paramByName(n).setAsFloat(0);
-    for (const char* n : {"P_TENDAL", "P_DESOSSA", "P_MIUDO", "P_SUBPRODUTO"}) q.paramByName(n).setAsFloat(1);
+    for (const char* n : {"P_TENDAL", "P_DESOSSA", "P_MIUDO", "P_SUBPRODUTO"})
+      if (Param* p = q.findParam(n)) p->setAsFloat(1);  // the slaughter break has Tendal only
     q.paramByName("P_DIA_ESTOQUE_FIM").setAsFloat(9999);
     q.paramByName("P_DATA_INICIAL").setAsDate(kDia - 30);
     q.paramByName("P_DATA_FINAL").setAsDate(kDia);
@@ -197,6 +198,57 @@ TEST_F(TemplateHandlers, SyntheticFilterStates) {
     for (const auto& [name, value] : c.params)
       EXPECT_EQ(s.params.count(name) ? s.params.at(name) : "absent", value) << c.what << ": " << name;
     for (const std::string& name : c.gone) EXPECT_EQ(s.params.count(name), 0u) << c.what << ": " << name;
+  }
+}
+
+// Every synthetic template's own handler, with every filter in use: each switches every filter segment of its
+// template but the two "without" ones, orders by name and binds the segments' parameters.
+TEST_F(TemplateHandlers, EverySyntheticHandlerSwitchesEveryFilterOfItsTemplate) {
+  TF_REstoqueGeral& w = *window_;
+  w.edt_empresa->setText("2");
+  w.edLinha->setText("3");
+  w.edCamara->setText("4");
+  w.edContrato->setText("5");
+  w.Chk_Periodo->setChecked(true);
+  w.chk_dataEmbalagem->setChecked(true);
+  w.DT_EmbalagemInicio->setDate(kDia - 10);
+  w.DT_EmbalagemFim->setDate(kDia - 2);
+  w.Edt_Almoxarifado->setText("12");
+  w.edtConservacao->setText("3");
+  w.vUtilizaFiltroEspecieMovimento = 1;
+  w.vUtilizaFiltroMixProduto = 1;
+  w.vUtilizaFiltroDataBase = 1;
+  w.chkListarSomenteCaixasDisponivel->setChecked(true);
+  w.rgOrdenacao->setItemIndex(1);
+  const std::set<std::string> on = {"P_CANCELADO",
+                                    "P_EXPEDIDO",
+                                    "P_CODIGO_EMPRESA",
+                                    "P_LINHA",
+                                    "P_CONTRATO",
+                                    "P_CAMARA",
+                                    "P_DATA",
+                                    "P_DATA_EMBALAGEM",
+                                    "P_ALMOXARIFADO",
+                                    "P_ESPECIE_MOVIMENTO",
+                                    "P_MIX_PRODUTO",
+                                    "P_DATA_BASE",
+                                    "P_ID_TIPO_CONSERVACAO",
+                                    "P_DISPONIVEL_VENDA",
+                                    "P_ORDER_DESCRICAO"};
+  for (Query TF_REstoqueGeral::*member :
+       {&TF_REstoqueGeral::Q_Linha, &TF_REstoqueGeral::Q_Contrato, &TF_REstoqueGeral::Q_Data,
+        &TF_REstoqueGeral::Q_DataEmbalagem, &TF_REstoqueGeral::Q_Produto, &TF_REstoqueGeral::Q_Camara,
+        &TF_REstoqueGeral::Q_Rastreabilidade, &TF_REstoqueGeral::Q_Grupo, &TF_REstoqueGeral::Q_TipoConservacao,
+        &TF_REstoqueGeral::qryLinhaAbate, &TF_REstoqueGeral::Q_Nomenclatura, &TF_REstoqueGeral::Q_LoteSeparacao,
+        &TF_REstoqueGeral::Q_Almoxarifado, &TF_REstoqueGeral::Q_DataFornecedor}) {
+    Query& q = w.*member;
+    OpenSynthetic(q);
+    const Statement s = StateOf(q);
+    EXPECT_EQ(s.on, on) << q.name;
+    EXPECT_EQ(s.params.at("P_ALMOXARIFADO"), "F:12") << q.name;
+    EXPECT_EQ(s.params.at("P_ID_TIPO_CONSERVACAO"), "F:3") << q.name;
+    EXPECT_EQ(s.params.at("P_DATA_EMBALAGEM_INI"), "D:45990") << q.name;
+    EXPECT_EQ(s.params.at("P_DATA_EMBALAGEM_FIM"), "D:45998") << q.name;
   }
 }
 
@@ -347,6 +399,23 @@ const struct AddressCase {
      {"P_DATA_BASE", "P_ORDER_DESCRICAO"},
      {{"DATA_BASE", "T:45995"}},
      {}},
+    {"without contract and chamber; packing period, conservation type, staged lists and available stock",
+     [](TF_REstoqueGeral& w) {
+       w.edContrato->setText("-1");
+       w.edCamara->setText("-1");
+       w.chk_dataEmbalagem->setChecked(true);
+       w.DT_EmbalagemInicio->setDate(kDia - 10);
+       w.DT_EmbalagemFim->setDate(kDia - 2);
+       w.edtConservacao->setText("3");
+       w.vUtilizaFiltroEspecieMovimento = 1;
+       w.vUtilizaFiltroMixProduto = 1;
+       w.vUtilizaFiltroLote = 1;
+       w.chkListarSomenteCaixasDisponivel->setChecked(true);
+     },
+     {"P_CANCELADO", "P_EXPEDIDO", "P_ORDER_CODIGO", "SEM_CONTRATO", "P_SEM_CAMARA", "P_DATA_EMBALAGEM",
+      "P_ID_TIPO_CONSERVACAO", "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO", "P_DISPONIVEL_VENDA"},
+     {{"P_DATA_EMBALAGEM_INI", "D:45990"}, {"P_DATA_EMBALAGEM_FIM", "D:45998"}, {"P_ID_TIPO_CONSERVACAO", "F:3"}},
+     {"P_CONTRATO", "P_CAMARA"}},
     {"base date in use with an empty date: a null base date",
      [](TF_REstoqueGeral& w) {
        w.ckbDataBase->setChecked(true);

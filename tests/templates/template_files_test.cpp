@@ -2,8 +2,10 @@
 // declared parameters against those of its statement, and the statement running on the embedded host database
 // with every segment on and with every segment off.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "db/database.h"
@@ -178,6 +180,144 @@ TEST(TemplateFiles, TheDriversParametersSurviveEverySegmentSwitchedOff) {
     if (t.classes) wanted.insert(wanted.end(), classes.begin(), classes.end());
     if (t.grouping) wanted.insert(wanted.end(), grouping.begin(), grouping.end());
     for (const std::string& p : wanted) EXPECT_TRUE(present.count(p)) << t.name << " loses " << p;
+  }
+}
+
+// Rows of kind 'G' on the most recent day of the days-in-stock range. Each template keeps the form of that
+// condition its 'G' branch was written with: the form of the box branch counts the whole day, the window form
+// only a row stamped at midnight. The slaughter-classification template also demands an unreleased exit of its
+// 'G' rows even at a base date, where the others take them whatever their release flags.
+class GRows : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    database_ = new est03::db::Database("Data_Base");
+    database_->attach(est03::db::OpenSqliteDatabase(":memory:"));
+    est03::demo::PlantOptions plant;
+    plant.boxes = 1500;
+    sqlite3* db = est03::db::SqliteHandle(database_->connection());
+    est03::demo::GenerateDemoPlant(db, plant);
+    // Every 'G' row becomes a row of the product of a box with a whole separation-lot chain and shares that
+    // box's pre-label, so the separation-lot break sees it too.
+    Exec(
+        "CREATE TEMP TABLE LOT_BOX AS SELECT B.ID, PA.ID_PRE_ETIQUETA"
+        " FROM \"KOLVA.V_POSICAO_ETIQUETA\" B"
+        " JOIN \"KOLVA_PCP.PRODUCAO_AUTOMATICA\" PA ON PA.ID_LOTE_ENTRADA = B.ID"
+        " JOIN \"KOLVA_PCP.PRE_ETIQUETA\" T ON T.ID_PRE_ETIQUETA = PA.ID_PRE_ETIQUETA"
+        " AND T.SEQUENCIAL_PRODUTO = B.SEQUENCIAL_PRODUTO"
+        " JOIN \"KOLVA_PCP.LOTE_SEPARACAO\" S ON S.ID_LOTE_SEPARACAO = T.ID_LOTE_SEPARACAO"
+        " JOIN \"KOLVA_PCP.ITEM_TABELA_PCP\" IT ON IT.ID_TABELA_PCP = T.ID_TABELA_PCP"
+        " AND IT.SEQUENCIAL_PRODUTO = T.SEQUENCIAL_PRODUTO"
+        " JOIN \"KOLVA_VEN.ORDEM_VENDA\" OV ON OV.ID_ORDEM_VENDA = IT.ID_ORDEM_VENDA"
+        " JOIN \"KOLVA_PEC.DESTINO_ABATE\" D ON D.ID_DESTINO_ABATE = OV.ID_DESTINO_ABATE ORDER BY B.ID LIMIT 1");
+    Exec(
+        "UPDATE \"KOLVA.V_POSICAO_ETIQUETA\" SET (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO_PRODUTO,"
+        " CODIGO_MATERIAL, SEQUENCIAL_LINHA) = (SELECT B.SEQUENCIAL_PRODUTO, B.CODIGO_PRODUTO, "
+        "B.DESCRICAO_PRODUTO,"
+        " B.CODIGO_MATERIAL, B.SEQUENCIAL_LINHA FROM \"KOLVA.V_POSICAO_ETIQUETA\" B, LOT_BOX L WHERE B.ID = L.ID)"
+        " WHERE TIPO = 'G'");
+    Exec(
+        "INSERT INTO \"KOLVA_PCP.PRODUCAO_AUTOMATICA\" (ID_PRODUCAO_AUTOMATICA, ID_LOTE_ENTRADA, ID_PRE_ETIQUETA,"
+        " DATA_PRODUCAO) SELECT 100000000 + V.ID, V.ID, L.ID_PRE_ETIQUETA, V.DATA_PRODUCAO"
+        " FROM \"KOLVA.V_POSICAO_ETIQUETA\" V, LOT_BOX L WHERE V.TIPO = 'G'");
+    Exec("UPDATE \"KOLVA.V_POSICAO_ETIQUETA\" SET LIBERADO_ENTRADA = 1, BLOQUEADO = 0 WHERE TIPO = 'G'");
+  }
+  static void TearDownTestSuite() {
+    delete database_;
+    database_ = nullptr;
+  }
+
+  static void Exec(const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(est03::db::SqliteHandle(database_->connection()), sql.c_str(), nullptr, nullptr, &error) !=
+        SQLITE_OK) {
+      const std::string message = error ? error : "?";
+      sqlite3_free(error);
+      FAIL() << sql << ": " << message;
+    }
+  }
+
+  // Moves every 'G' row to today plus `dayFraction` with the given exit flag.
+  static void PlaceGRows(double dayFraction, int liberadoSaida) {
+    Exec("UPDATE \"KOLVA.V_POSICAO_ETIQUETA\" SET DATA_PRODUCAO = " + std::to_string(std::floor(est03::Now())) +
+         " + " + std::to_string(dayFraction) + ", LIBERADO_SAIDA = " + std::to_string(liberadoSaida) +
+         " WHERE TIPO = 'G'");
+  }
+
+  // The boxes a template counts with no segment on, Tendal only, today's stock only. A box list (an addressed
+  // list keeps the form of its list) is opened for the product every 'G' row was given, and its rows are counted.
+  static double Boxes(const std::string& name, int filtraDataBase) {
+    est03::db::Query q;
+    est03::templates::LoadTemplate(q, name);
+    q.sql().setText(est03::templates::SwitchedText(FindTemplate(name), {}));
+    BindAll(q);
+    for (const char* n : {"P_DESOSSA", "P_MIUDO", "P_SUBPRODUTO", "P_DIA_ESTOQUE_FIM"})
+      if (est03::db::Param* p = q.findParam(n)) p->setAsFloat(0);
+    if (est03::db::Param* p = q.findParam("FILTRA_DATA_BASE")) p->setAsFloat(filtraDataBase);
+    if (est03::db::Param* p = q.findParam("P_SEQUENCIAL_PRODUTO")) p->setAsFloat(GProduct());
+    q.open();
+    const bool list = q.findField("CAIXAS") == nullptr;
+    double boxes = 0;
+    for (; !q.eof(); q.next()) boxes += list ? 1 : q.fieldByName("CAIXAS").asFloat();
+    return boxes;
+  }
+
+  static double GProduct() {
+    est03::db::Query q;
+    q.sql().setText("SELECT MAX(SEQUENCIAL_PRODUTO) P FROM KOLVA.V_POSICAO_ETIQUETA WHERE TIPO = 'G'");
+    q.open();
+    return q.fieldByName("P").asFloat();
+  }
+
+  static est03::db::Database* database_;
+};
+
+est03::db::Database* GRows::database_ = nullptr;
+
+TEST_F(GRows, EachTemplateKeepsItsDaysInStockFormAndItsReleaseRule) {
+  const struct {
+    const char* name;
+    bool windowForm;          // the 'G' branch admits only a row stamped at midnight on the most recent day
+    bool exitAlwaysRequired;  // the 'G' branch drops rows with a released exit even at a base date
+  } templates[] = {{"Q_Linha", true, false},
+                   {"Q_Contrato", false, false},
+                   {"Q_Data", true, false},
+                   {"Q_DataEmbalagem", true, false},
+                   {"Q_Produto", true, false},
+                   {"Q_Camara", false, false},
+                   {"Q_Rastreabilidade", true, false},
+                   {"Q_Grupo", false, false},
+                   {"Q_TipoConservacao", true, false},
+                   {"qryLinhaAbate", true, true},
+                   {"Q_Nomenclatura", false, false},
+                   {"Q_LoteSeparacao", true, false},
+                   {"Q_Almoxarifado", true, false},
+                   {"Q_DataFornecedor", true, false},
+                   {"Q_LinhaAna", false, false},
+                   {"Q_ContratoAna", false, false},
+                   {"Q_CamaraAna", false, false},
+                   {"Q_DataAna", true, false},
+                   {"Q_DataEmbalagemAna", true, false},
+                   {"Q_ProdutoAna", true, false},
+                   {"Q_LoteSeparacaoAna", true, false},
+                   {"Q_RastreabilidadeAna", true, false},
+                   {"Q_GrupoAna", false, false},
+                   {"Q_TipoConservacaoAna", true, false},
+                   {"qryLinhaAbateAnalitico", true, true},
+                   {"Q_NomenclaturaAna", false, false},
+                   {"Q_AlmoxarifadoAna", false, false},
+                   {"Q_DataAnaFornecedor", true, false}};
+  for (const auto& t : templates) {
+    PlaceGRows(-100, 0);
+    const double without = Boxes(t.name, 0);
+    PlaceGRows(0, 0);
+    const double midnight = Boxes(t.name, 0);
+    ASSERT_GT(midnight, without) << t.name << ": no 'G' row reaches the template";
+    PlaceGRows(0.5, 0);
+    EXPECT_EQ(Boxes(t.name, 0), t.windowForm ? without : midnight) << t.name << ": 'G' rows stamped at noon";
+    PlaceGRows(0, 1);
+    EXPECT_EQ(Boxes(t.name, 0), without) << t.name << ": released exit without a base date";
+    EXPECT_EQ(Boxes(t.name, 1), t.exitAlwaysRequired ? without : midnight)
+        << t.name << ": released exit at a base date";
   }
 }
 
