@@ -4,6 +4,8 @@
 // report's joins and filters need. The session-private tables are created per connection.
 #pragma once
 
+#include <string_view>
+
 struct sqlite3;
 
 namespace est03::db {
@@ -20,5 +22,9 @@ void CreateHostIndexes(sqlite3* db);
 // KOLVA.CLAUSULA_IN (the IN-list staging table) and KOLVA_FIS.INCONSISTENCIA_CONTABILIZACAO. Idempotent; call it
 // on every connection.
 void CreateSessionObjects(sqlite3* db);
+
+// The objects the module may only read through its statements: DUAL, and the stock-position view (a view on
+// the host, a table here so that tests and the demo can fill it).
+bool IsReadOnlyHostObject(std::string_view upperName);
 
 }  // namespace est03::db
