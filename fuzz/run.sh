@@ -17,11 +17,13 @@ fi
 mkdir -p "$corpus"
 if [ -z "$(ls -A "$corpus")" ]; then
   statements=(fuzz/seeds/*.sql tests/oracle/data/*.sql)
-  for t in stock_report/templates/*.sql; do [ -e "$t" ] && statements+=("$t"); done
+  for t in stock_report/templates/*.sql; do
+    if [ -e "$t" ]; then statements+=("$t"); fi
+  done
   for f in "${statements[@]}"; do
     case $target in
       segments)  # switch byte, the template's tags, the template
-        tags=$(grep -o '/\*[A-Z0-9_]*(I)\*/' "$f" | sed 's|/\*\(.*\)(I)\*/|\1|' | sort -u | paste -sd, -)
+        tags=$({ grep -o '/\*[A-Z0-9_]*(I)\*/' "$f" || true; } | sed 's|/\*\(.*\)(I)\*/|\1|' | sort -u | paste -sd, -)
         { printf '\x00%s\n' "$tags"; cat "$f"; } > "$corpus/off_$(basename "$f")" ;;
       translator_tokens) ;;  # bytes pick tokens: libFuzzer starts from nothing
       *) cp "$f" "$corpus/" ;;

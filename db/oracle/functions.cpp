@@ -176,7 +176,7 @@ void Concat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
                    static_cast<size_t>(sqlite3_value_bytes(v)));
     }
     if (out.size() > static_cast<size_t>(kMaxTextLength) && CharLength(out) > kMaxTextLength)
-      throw DatabaseError("ORA-01489: result of string concatenation is too long");
+      throw DatabaseError(kTextTooLong);
   }
   ResultText(ctx, out);
 }
@@ -373,7 +373,20 @@ void ReplaceFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   }
   std::optional<std::string> from = TextArg(argv[1]);
   std::optional<std::string> to = argc > 2 ? TextArg(argv[2]) : std::nullopt;
-  ResultText(ctx, from ? SubstituiTodos(*s, *from, to ? *to : std::string()) : *s);
+  if (!from) {
+    ResultText(ctx, *s);
+    return;
+  }
+  // Oracle's result stops at its text limit: a longer one is refused before it is built.
+  const std::string& with = to ? *to : std::string();
+  size_t hits = 0;
+  for (size_t at = s->find(*from); at != std::string::npos; at = s->find(*from, at + from->size())) ++hits;
+  if (with.size() > from->size() && s->size() + hits * (with.size() - from->size()) > 4 * kMaxTextLength)
+    throw DatabaseError(kTextTooLong);
+  std::string out = SubstituiTodos(*s, *from, with);
+  if (out.size() > static_cast<size_t>(kMaxTextLength) && CharLength(out) > kMaxTextLength)
+    throw DatabaseError(kTextTooLong);
+  ResultText(ctx, out);
 }
 
 template <typename Op>

@@ -78,7 +78,9 @@ inline constexpr const char* kYearOutOfRange =
 double CheckNumber(double v);
 double CheckDate(double days);
 
-// Oracle's longest text in SQL (VARCHAR2): LPAD and RPAD stop there, a longer concatenation raises ORA-01489.
+// Oracle's longest text in SQL (VARCHAR2): LPAD and RPAD stop there, a longer concatenation or REPLACE raises
+// ORA-01489.
 inline constexpr int64_t kMaxTextLength = 4000;
+inline constexpr const char* kTextTooLong = "ORA-01489: result of string concatenation is too long";
 
 }  // namespace est03::db::oracle

@@ -184,6 +184,8 @@ const std::vector<Hostile>& HostileStatements() {
       {"LPAD stops at Oracle's text limit", "SELECT LENGTH(LPAD('x', 1000000000, 'y')) FROM DUAL", "", "4000"},
       {"RPAD stops at Oracle's text limit", "SELECT LENGTH(RPAD('x', 2147483648, 'y')) FROM DUAL", "", "4000"},
       {"a concatenation past the limit", "SELECT LPAD('x', 4000, 'x') || 'y' FROM DUAL", "ORA-01489", ""},
+      {"a REPLACE past the limit", "SELECT REPLACE(LPAD('x', 4000, 'x'), 'x', LPAD('y', 4000, 'y')) FROM DUAL",
+       "ORA-01489", ""},
       {"ABS of the smallest integer", "SELECT SIGN(ABS(-9223372036854775808)) FROM DUAL", "", "1"},
       {"ETIQUETA_LOTE of a date far out",
        "SELECT KOLVA_PCP.PKG_LOTE_SEPARACAO.ETIQUETA_LOTE(1e100, '1', 1, 'DDMMAA') FROM DUAL", "ORA-01841", ""},
