@@ -27,7 +27,8 @@ std::string Text(int segments) {
 
 int main() {
   using namespace est03::db;
-  std::printf("%8s %10s %10s %10s %10s %10s\n", "segments", "chars", "off (s)", "on (s)", "names (s)", "tokens (s)");
+  std::printf("%8s %10s %10s %10s %10s %10s\n", "segments", "chars", "off (s)", "on (s)", "names (s)",
+              "tokens (s)");
   for (int n : {4000, 8000, 16000, 32000}) {
     const std::string text = Text(n);
     Query q;
