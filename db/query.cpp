@@ -6,6 +6,7 @@
 #include "db/query.h"
 
 #include <atomic>
+#include <unordered_map>
 
 #include "db/database.h"
 #include "db/errors.h"
@@ -158,14 +159,18 @@ Query::~Query() {
 
 void Query::textChanged() {
   close();
+  std::unordered_map<std::string, Param*> old;
+  for (Param& p : params_) old.emplace(UpperName(p.name_), &p);
+  std::unordered_map<std::string, ParamType> declared;
+  for (const ParamDecl& d : declared_) declared[UpperName(d.name)] = d.type;
   std::vector<Param> rebuilt;
   for (std::string& n : ParameterNames(sql_.text())) {
     Param p;
-    if (Param* old = findParam(n))
-      p = *old;
-    else
-      for (const ParamDecl& d : declared_)
-        if (SameName(d.name, n)) p.type_ = d.type;
+    std::string key = UpperName(n);
+    if (auto it = old.find(key); it != old.end())
+      p = *it->second;
+    else if (auto d = declared.find(key); d != declared.end())
+      p.type_ = d->second;
     p.name_ = std::move(n);
     rebuilt.push_back(std::move(p));
   }

@@ -1,6 +1,8 @@
 // The database layer's reading of parameter markers; see sql_scan.h for the rules.
 #include "db/sql_scan.h"
 
+#include <unordered_set>
+
 namespace est03::db {
 namespace {
 
@@ -13,28 +15,54 @@ bool EndsName(char c) {
 std::vector<SqlPiece> ScanSql(std::string_view sql) {
   std::vector<SqlPiece> pieces;
   size_t textStart = 0;
+  enum class State { Code, Quote, BlockComment, LineComment } state = State::Code;
   char quote = 0;
   auto flushText = [&](size_t end) {
     if (end > textStart) pieces.push_back({SqlPiece::Text, sql.substr(textStart, end - textStart)});
   };
   size_t i = 0;
-  while (i < sql.size()) {
+  const size_t n = sql.size();
+  while (i < n) {
     char c = sql[i];
-    if (quote) {
-      if (c == quote) quote = 0;
-      ++i;
-      continue;
-    }
-    if (c == '\'' || c == '"' || c == '`') {
-      quote = c;
-      ++i;
-      continue;
+    switch (state) {
+      case State::Quote:
+        if (c == quote) state = State::Code;
+        ++i;
+        continue;
+      case State::Code:
+        if (c == '\'' || c == '"' || c == '`') {
+          quote = c;
+          state = State::Quote;
+          ++i;
+          continue;
+        }
+        if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+          state = State::BlockComment;
+          i += 2;
+          continue;
+        }
+        if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+          state = State::LineComment;
+          i += 2;
+          continue;
+        }
+        break;
+      case State::BlockComment:
+        if (c == '*' && i + 1 < n && sql[i + 1] == '/') {
+          state = State::Code;
+          i += 2;
+          continue;
+        }
+        break;
+      case State::LineComment:
+        if (c == '\n' || c == '\r') state = State::Code;
+        break;
     }
     if (c != ':') {
       ++i;
       continue;
     }
-    if (i + 1 < sql.size() && sql[i + 1] == ':') {
+    if (i + 1 < n && sql[i + 1] == ':') {
       flushText(i);
       pieces.push_back({SqlPiece::Colon, sql.substr(i, 2)});
       i += 2;
@@ -42,7 +70,7 @@ std::vector<SqlPiece> ScanSql(std::string_view sql) {
       continue;
     }
     size_t end = i + 1;
-    while (end < sql.size() && !EndsName(sql[end])) ++end;
+    while (end < n && !EndsName(sql[end])) ++end;
     if (end == i + 1) {  // a lone colon stays text
       ++i;
       continue;
@@ -52,7 +80,7 @@ std::vector<SqlPiece> ScanSql(std::string_view sql) {
     i = end;
     textStart = i;
   }
-  flushText(sql.size());
+  flushText(n);
   return pieces;
 }
 
@@ -76,16 +104,9 @@ bool SameName(std::string_view a, std::string_view b) {
 
 std::vector<std::string> ParameterNames(std::string_view sql) {
   std::vector<std::string> names;
-  for (const SqlPiece& p : ScanSql(sql)) {
-    if (p.kind != SqlPiece::Param) continue;
-    bool seen = false;
-    for (const std::string& n : names)
-      if (SameName(n, p.text)) {
-        seen = true;
-        break;
-      }
-    if (!seen) names.emplace_back(p.text);
-  }
+  std::unordered_set<std::string> seen;
+  for (const SqlPiece& p : ScanSql(sql))
+    if (p.kind == SqlPiece::Param && seen.insert(UpperName(p.text)).second) names.emplace_back(p.text);
   return names;
 }
 

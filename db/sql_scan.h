@@ -1,7 +1,9 @@
 // How the database layer reads parameter markers in an SQL text: ":" + name outside single-, double- or
 // back-quoted literals (inside comments too) is a parameter; "::" is an escaped colon sent as ":"; a name ends
-// at a blank, comma, semicolon, ")", CR or LF. Both drivers and the query object use this one scanner, so the
-// parameter list a query shows is exactly what the driver binds.
+// at a blank, comma, semicolon, ")", CR or LF. A quote inside a comment ("/* it's */", "-- it's" up to the end
+// of its line, CR or LF) opens no literal, so the scanner and the server agree on where every literal is. Both
+// drivers, the dialect layer and the query object use this one scanner, so the parameter list a query shows is
+// exactly what the driver binds.
 #pragma once
 
 #include <string>

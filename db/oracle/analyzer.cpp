@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "db/datetime.h"
 #include "db/errors.h"
 #include "db/oracle/functions.h"
 #include "db/oracle/outer_join.h"
+#include "db/oracle/values.h"
 #include "db/sql_scan.h"
 
 namespace est03::db::oracle {
@@ -142,10 +144,11 @@ class Analyzer {
   Analyzer(const LexResult& lex, const std::vector<ParamDecl>& params, const Catalog& catalog,
            std::vector<std::string>& slots)
       : lex_(lex), catalog_(catalog), slots_(slots) {
+    std::unordered_map<std::string, Type> types;
+    for (const ParamDecl& p : params) types[UpperName(p.name)] = ParamTypeOf(p.type);
     slotTypes_.resize(slots.size(), Type::Unknown);
     for (size_t s = 0; s < slots.size(); ++s)
-      for (const ParamDecl& p : params)
-        if (SameName(p.name, slots[s])) slotTypes_[s] = ParamTypeOf(p.type);
+      if (auto it = types.find(slots[s]); it != types.end()) slotTypes_[s] = it->second;
   }
 
   void statement(Statement& st) {
@@ -201,7 +204,8 @@ class Analyzer {
     const CatalogTable* table = catalog_.findTable(item.table);
     if (!table) Fail("ORA-00942: table or view does not exist: " + item.table);
     item.columns.clear();
-    for (const CatalogColumn& c : table->columns) item.columns.push_back({c.name, FromSqlType(c.type)});
+    for (const CatalogColumn& c : table->columns)
+      item.columns.push_back({c.name, FromSqlType(c.type), c.name, c.maxLength});
   }
 
   // ---- queries ----
@@ -269,11 +273,14 @@ class Analyzer {
     s.columns.clear();
     for (SelectItem& item : s.items) {
       expr(*item.expr, scope, {Clause::Select, true, true});
-      s.columns.push_back({columnName(item), item.expr->type == Type::Null ? Type::Unknown : item.expr->type});
+      s.columns.push_back(
+          {columnName(item), item.expr->type == Type::Null ? Type::Unknown : item.expr->type, {}, 0});
     }
+    NameForSqlite(s.columns);
     if (s.having) expr(*s.having, scope, {Clause::Having, true, false});
     for (OrderItem& o : s.orderBy) orderItem(s, o, scope);
-    s.aggregate = blockAggregate_ || !s.groupBy.empty();
+    // HAVING makes the block one group even without GROUP BY, as in Oracle.
+    s.aggregate = blockAggregate_ || !s.groupBy.empty() || s.having;
     blockAggregate_ = outerAggregate;
 
     if (s.aggregate) {
@@ -283,6 +290,16 @@ class Analyzer {
         if (o.position < 0) grouped(s, *o.expr);
     }
     PlanJoins(s);
+  }
+
+  // Gives every column a name of its own for SQLite, which compares names without regard to case.
+  static void NameForSqlite(std::vector<ColumnDef>& columns) {
+    std::unordered_set<std::string> used;
+    for (size_t i = 0; i < columns.size(); ++i) {
+      std::string name = columns[i].name;
+      for (int k = 2; !used.insert(UpperName(name)).second; ++k) name = columns[i].name + "#" + std::to_string(k);
+      columns[i].sqlName = std::move(name);
+    }
   }
 
   void expandStars(Select& s, const Scope& scope) {
@@ -403,11 +420,8 @@ class Analyzer {
   void expr(Expr& e, const Scope& scope, Context ctx) {
     switch (e.kind) {
       case ExprKind::Number: {
-        auto res = std::from_chars(e.text.data(), e.text.data() + e.text.size(), e.number);
-        if (res.ec != std::errc() && e.text[0] == '.') {
-          std::string padded = "0" + e.text;
-          std::from_chars(padded.data(), padded.data() + padded.size(), e.number);
-        }
+        std::optional<Numeric> n = TextToNumber(e.text);  // raises ORA-01426 beyond Oracle's range
+        e.number = n ? ToDouble(*n) : 0;
         e.type = Type::Number;
         return;
       }
@@ -807,6 +821,8 @@ class Analyzer {
 
   // ---- DML ----
   void targetItem(FromItem& item) {
+    const CatalogTable* table = catalog_.findTable(item.table);
+    if (table && table->readOnly) Fail("ORA-01031: insufficient privileges");
     tableItem(item);
     nameItem(item);
   }

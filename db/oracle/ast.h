@@ -105,6 +105,10 @@ inline std::string DottedName(const std::vector<std::string>& parts) {
 struct ColumnDef {
   std::string name;
   Type type = Type::Unknown;
+  // The name the emitted SQL gives the column: SQLite compares names without regard to case, Oracle's quoted
+  // names with it, so a second column whose name differs only in case ("a" beside "A") gets a name of its own.
+  std::string sqlName;
+  int maxLength = 0;  // a table's text column: the characters it holds (0: no limit)
 };
 
 struct SelectItem {

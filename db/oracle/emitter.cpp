@@ -47,6 +47,26 @@ bool Atomic(const Expr& e) {
   }
 }
 
+// A number constant, which SQLite reads as a column position when it stands alone as a GROUP BY or ORDER BY
+// key; to Oracle it is a constant there.
+bool NumberConstant(const Expr& e) {
+  if (e.kind == ExprKind::Negate) return NumberConstant(*e.args[0]);
+  return e.kind == ExprKind::Number || e.kind == ExprKind::DateLiteral;
+}
+
+// An aggregate call of this block in e (not in its sub-selects).
+bool HasAggregate(const Expr& e) {
+  if (e.kind == ExprKind::Call && e.builtin && e.builtin->cls == FunctionClass::Aggregate && !e.over) return true;
+  for (const ExprPtr& a : e.args)
+    if (HasAggregate(*a)) return true;
+  for (const Expr* x : {e.operand.get(), e.elseExpr.get()})
+    if (x && HasAggregate(*x)) return true;
+  for (const auto* list : {&e.whens, &e.thens})
+    for (const ExprPtr& x : *list)
+      if (HasAggregate(*x)) return true;
+  return false;
+}
+
 std::string NumberLiteral(double v) {
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, v);
@@ -160,11 +180,21 @@ class Emitter {
   void select(const Select& s) {
     out_ += "SELECT ";
     if (s.distinct) out_ += "DISTINCT ";
+    // A block that is one group to Oracle (HAVING, or an aggregate only in HAVING or ORDER BY) is an aggregate
+    // query to SQLite only when its select list holds an aggregate: the first column gets one that is always 1.
+    bool markAggregate = s.aggregate && s.groupBy.empty();
+    for (size_t i = 0; markAggregate && i < s.items.size(); ++i) markAggregate = !HasAggregate(*s.items[i].expr);
     for (size_t i = 0; i < s.items.size(); ++i) {
       if (i) out_ += ", ";
-      expr(*s.items[i].expr);
+      if (i == 0 && markAggregate) {
+        out_ += "CASE WHEN count(*) >= 0 THEN ";
+        expr(*s.items[i].expr);
+        out_ += " END";
+      } else {
+        expr(*s.items[i].expr);
+      }
       out_ += " AS ";
-      quote(s.columns[i].name);
+      quote(s.columns[i].sqlName);
     }
     out_ += " FROM ";
     for (size_t i = 0; i < s.joins.size(); ++i) {
@@ -184,7 +214,10 @@ class Emitter {
       out_ += " GROUP BY ";
       for (size_t i = 0; i < s.groupBy.size(); ++i) {
         if (i) out_ += ", ";
-        expr(*s.groupBy[i]);
+        if (NumberConstant(*s.groupBy[i]))
+          out_ += "NULL";  // one group, as the constant gives
+        else
+          expr(*s.groupBy[i]);
       }
     }
     if (s.having) {
@@ -229,6 +262,8 @@ class Emitter {
   void orderKey(const OrderItem& o) {
     if (o.position > 0)
       out_ += std::to_string(o.position);
+    else if (NumberConstant(*o.expr))
+      out_ += "NULL";  // the same key for every row
     else
       expr(*o.expr);
     out_ += o.desc ? " DESC" : " ASC";
@@ -255,19 +290,21 @@ class Emitter {
       quote(st.target->columns[static_cast<size_t>(st.columnIndexes[i])].name);
     }
     out_ += ") ";
-    auto columnType = [&](size_t i) { return st.target->columns[static_cast<size_t>(st.columnIndexes[i])].type; };
+    auto column = [&](size_t i) -> const ColumnDef& {
+      return st.target->columns[static_cast<size_t>(st.columnIndexes[i])];
+    };
     if (!st.query) {
       out_ += "VALUES (";
       for (size_t i = 0; i < st.values.size(); ++i) {
         if (i) out_ += ", ";
-        exprAs(*st.values[i], columnType(i));
+        fitted(*st.target, column(i), [&] { exprAs(*st.values[i], column(i).type); });
       }
       out_ += ')';
       return;
     }
     bool convert = false;
     for (size_t i = 0; i < st.query->columns.size(); ++i)
-      convert = convert || Converts(st.query->columns[i].type, columnType(i));
+      convert = convert || Converts(st.query->columns[i].type, column(i).type) || Limited(column(i));
     if (!convert) {
       query(*st.query);
       return;
@@ -277,7 +314,8 @@ class Emitter {
       if (i) out_ += ", ";
       Expr ref(ExprKind::Column);
       ref.type = st.query->columns[i].type;
-      converted(ref, columnType(i), [&] { quote(st.query->columns[i].name); });
+      fitted(*st.target, column(i),
+             [&] { converted(ref, column(i).type, [&] { quote(st.query->columns[i].sqlName); }); });
     }
     out_ += " FROM (";
     query(*st.query);
@@ -293,12 +331,37 @@ class Emitter {
       const ColumnDef& c = st.target->columns[static_cast<size_t>(st.columnIndexes[i])];
       quote(c.name);
       out_ += " = ";
-      exprAs(*st.values[i], c.type);
+      fitted(*st.target, c, [&] { exprAs(*st.values[i], c.type); });
     }
     if (st.where) {
       out_ += " WHERE ";
       expr(*st.where);
     }
+  }
+
+  static bool Limited(const ColumnDef& c) { return c.type == Type::Text && c.maxLength > 0; }
+
+  // A value written into a column: a text column refuses a value longer than it holds (ORA-12899).
+  template <typename Body>
+  void fitted(const FromItem& table, const ColumnDef& c, Body body) {
+    if (!Limited(c)) {
+      body();
+      return;
+    }
+    std::string label;
+    for (size_t start = 0;;) {
+      size_t dot = table.table.find('.', start);
+      label += '"' + table.table.substr(start, dot == std::string::npos ? dot : dot - start) + "\".";
+      if (dot == std::string::npos) break;
+      start = dot + 1;
+    }
+    label += '"' + c.name + '"';
+    out_ += fn::kFit;
+    out_ += '(';
+    body();
+    out_ += ", " + std::to_string(c.maxLength) + ", ";
+    text(label);
+    out_ += ')';
   }
 
   // ---- expressions ----
@@ -383,7 +446,7 @@ class Emitter {
       case ExprKind::Column:
         quote(e.source->sqlName);
         out_ += '.';
-        quote(e.source->columns[static_cast<size_t>(e.column)].name);
+        quote(e.source->columns[static_cast<size_t>(e.column)].sqlName);
         return;
       case ExprKind::Rowid:
         out_ += "CAST(";
@@ -470,9 +533,13 @@ class Emitter {
       out_ += ')';
       return;
     }
+    // SQLite's doubles run on to infinity and its dates past year 9999; Oracle raises at its limits.
+    out_ += e.type == Type::Date ? fn::kCheckDate : fn::kCheckNumber;
+    out_ += '(';
     operand(a, true, side(a));
     out_ += e.op == Op::Add ? " + " : e.op == Op::Sub ? " - " : " * ";
     operand(b, true, side(b));
+    out_ += ')';
   }
 
   static const char* CompareOp(Op op) {
@@ -575,7 +642,7 @@ class Emitter {
       out_ += "SELECT ";
       Expr ref(ExprKind::Column);
       ref.type = col.type;
-      converted(ref, t, [&] { quote(col.name); });
+      converted(ref, t, [&] { quote(col.sqlName); });
       out_ += " FROM (";
       query(*e.query);
       out_ += ')';
@@ -597,7 +664,7 @@ class Emitter {
     out_ += "(SELECT CASE WHEN count(*) > 1 THEN ";
     out_ += fn::kRaise;
     out_ += "('ORA-01427: single-row subquery returns more than one row') ELSE min(";
-    quote(q.columns[0].name);
+    quote(q.columns[0].sqlName);
     out_ += ") END FROM (";
     query(q);
     out_ += " LIMIT 2))";

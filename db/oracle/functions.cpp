@@ -123,7 +123,7 @@ std::optional<double> DateArg(sqlite3_value* v) {
       return std::nullopt;
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
-      return sqlite3_value_double(v);
+      return CheckDate(sqlite3_value_double(v));
     default: {
       std::optional<std::string> text = TextArg(v);
       if (!text) return std::nullopt;
@@ -143,8 +143,10 @@ void ResultNumber(sqlite3_context* ctx, const Numeric& n) {
   if (const int64_t* i = std::get_if<int64_t>(&n))
     sqlite3_result_int64(ctx, *i);
   else
-    sqlite3_result_double(ctx, std::get<double>(n));
+    sqlite3_result_double(ctx, CheckNumber(std::get<double>(n)));
 }
+
+void ResultDate(sqlite3_context* ctx, double days) { sqlite3_result_double(ctx, CheckDate(days)); }
 
 void ResultNumber(sqlite3_context* ctx, double d) { ResultNumber(ctx, Normalize(d)); }
 
@@ -173,6 +175,8 @@ void Concat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         out.append(reinterpret_cast<const char*>(sqlite3_value_text(v)),
                    static_cast<size_t>(sqlite3_value_bytes(v)));
     }
+    if (out.size() > static_cast<size_t>(kMaxTextLength) && CharLength(out) > kMaxTextLength)
+      throw DatabaseError(kTextTooLong);
   }
   ResultText(ctx, out);
 }
@@ -232,7 +236,7 @@ void ToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_null(ctx);
     return;
   }
-  sqlite3_result_double(ctx, argc > 1 ? ParseDate(*text, *format) : ParseDateDefault(*text));
+  ResultDate(ctx, argc > 1 ? ParseDate(*text, *format) : ParseDateDefault(*text));
 }
 
 void Divide(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -272,7 +276,7 @@ void TruncOrRoundDate(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool
     sqlite3_result_null(ctx);
     return;
   }
-  sqlite3_result_double(ctx, round ? RoundDate(*d, *format) : TruncDate(*d, *format));
+  ResultDate(ctx, round ? RoundDate(*d, *format) : TruncDate(*d, *format));
 }
 
 void TruncDateFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -369,7 +373,20 @@ void ReplaceFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   }
   std::optional<std::string> from = TextArg(argv[1]);
   std::optional<std::string> to = argc > 2 ? TextArg(argv[2]) : std::nullopt;
-  ResultText(ctx, from ? SubstituiTodos(*s, *from, to ? *to : std::string()) : *s);
+  if (!from) {
+    ResultText(ctx, *s);
+    return;
+  }
+  // Oracle's result stops at its text limit: a longer one is refused before it is built.
+  const std::string& with = to ? *to : std::string();
+  size_t hits = 0;
+  for (size_t at = s->find(*from); at != std::string::npos; at = s->find(*from, at + from->size())) ++hits;
+  if (with.size() > from->size() && s->size() + hits * (with.size() - from->size()) > 4 * kMaxTextLength)
+    throw DatabaseError(kTextTooLong);
+  std::string out = SubstituiTodos(*s, *from, with);
+  if (out.size() > static_cast<size_t>(kMaxTextLength) && CharLength(out) > kMaxTextLength)
+    throw DatabaseError(kTextTooLong);
+  ResultText(ctx, out);
 }
 
 template <typename Op>
@@ -379,10 +396,7 @@ void NumericUnary(sqlite3_context* ctx, sqlite3_value** argv, Op op) {
     sqlite3_result_null(ctx);
     return;
   }
-  if (const int64_t* i = std::get_if<int64_t>(&*n))
-    ResultNumber(ctx, Numeric(static_cast<int64_t>(op(static_cast<double>(*i)))));
-  else
-    ResultNumber(ctx, op(std::get<double>(*n)));
+  ResultNumber(ctx, op(ToDouble(*n)));
 }
 
 void Abs(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -421,13 +435,13 @@ void AddMonthsFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_null(ctx);
     return;
   }
-  sqlite3_result_double(ctx, AddMonths(*d, *n));
+  ResultDate(ctx, AddMonths(*d, *n));
 }
 
 void LastDayFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
   std::optional<double> d = DateArg(argv[0]);
   if (d)
-    sqlite3_result_double(ctx, LastDay(*d));
+    ResultDate(ctx, LastDay(*d));
   else
     sqlite3_result_null(ctx);
 }
@@ -441,6 +455,31 @@ void LikeToGlobFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   }
   std::string glob = LikeToGlob(*pattern, *escape);
   sqlite3_result_text(ctx, glob.data(), static_cast<int>(glob.size()), SQLITE_TRANSIENT);
+}
+
+// The value written into a text column that holds `width` characters; a longer one is refused as Oracle does.
+void Fit(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  std::optional<std::string> text = TextArg(argv[0]);
+  std::optional<int64_t> width = IntegerArg(argv[1]);
+  if (text && width) {
+    int64_t length = CharLength(*text);
+    if (length > *width)
+      throw DatabaseError("ORA-12899: value too large for column " + TextArg(argv[2]).value_or("") +
+                          " (actual: " + std::to_string(length) + ", maximum: " + std::to_string(*width) + ")");
+  }
+  sqlite3_result_value(ctx, argv[0]);
+}
+
+// The result of an arithmetic operator, kept in Oracle's range: a number below 1E126, a date within its years.
+void CheckNumberFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT) CheckNumber(sqlite3_value_double(argv[0]));
+  sqlite3_result_value(ctx, argv[0]);
+}
+
+void CheckDateFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  int type = sqlite3_value_type(argv[0]);
+  if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) CheckDate(sqlite3_value_double(argv[0]));
+  sqlite3_result_value(ctx, argv[0]);
 }
 
 void Raise(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -488,6 +527,9 @@ const Registration kRegistrations[] = {
     {fn::kAddMonths, 2, 2, Guarded<AddMonthsFn>},
     {fn::kLastDay, 1, 1, Guarded<LastDayFn>},
     {fn::kLikeToGlob, 1, 2, Guarded<LikeToGlobFn>},
+    {fn::kFit, 3, 3, Guarded<Fit>},
+    {fn::kCheckNumber, 1, 1, Guarded<CheckNumberFn>},
+    {fn::kCheckDate, 1, 1, Guarded<CheckDateFn>},
     // Never factored out of a CASE branch by the planner: it must run only when its branch is taken.
     {fn::kRaise, 1, 1, Guarded<Raise>, false},
 };
@@ -536,11 +578,11 @@ struct DecimalSum {
       sqlite3_result_null(ctx);
     } else if (average) {
       double total = exact ? static_cast<double>(integerSum) : Decimal(sum + compensation);
-      sqlite3_result_double(ctx, Decimal(total / static_cast<double>(count)));
+      sqlite3_result_double(ctx, CheckNumber(Decimal(total / static_cast<double>(count))));
     } else if (exact) {
       sqlite3_result_int64(ctx, integerSum);
     } else {
-      sqlite3_result_double(ctx, Decimal(sum + compensation));
+      sqlite3_result_double(ctx, CheckNumber(Decimal(sum + compensation)));
     }
   }
 };
@@ -559,10 +601,18 @@ void SumInverse(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (DecimalSum* s = SumState(ctx, true)) s->step(argv[0], -1);
 }
 template <bool Average>
-void SumValue(sqlite3_context* ctx) {
+void SumValueBody(sqlite3_context* ctx) {
   const DecimalSum empty{};
   const DecimalSum* s = SumState(ctx, false);
   (s ? *s : empty).result(ctx, Average);
+}
+template <bool Average>
+void SumValue(sqlite3_context* ctx) noexcept {
+  try {
+    SumValueBody<Average>(ctx);
+  } catch (const std::exception& e) {
+    sqlite3_result_error(ctx, e.what(), -1);
+  }
 }
 
 }  // namespace

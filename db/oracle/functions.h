@@ -101,10 +101,13 @@ inline constexpr std::string_view kCeil = "ora_ceil";
 inline constexpr std::string_view kSign = "ora_sign";
 inline constexpr std::string_view kAddMonths = "ora_add_months";
 inline constexpr std::string_view kLastDay = "ora_last_day";
-inline constexpr std::string_view kLikeToGlob = "ora_glob";  // LIKE pattern[, escape] -> GLOB pattern
-inline constexpr std::string_view kRaise = "ora_error";      // raises its argument as the error text
-inline constexpr std::string_view kSum = "ora_sum";          // SUM: compensated, whole numbers exact
-inline constexpr std::string_view kAvg = "ora_avg";          // AVG over the same sum
+inline constexpr std::string_view kLikeToGlob = "ora_glob";      // LIKE pattern[, escape] -> GLOB pattern
+inline constexpr std::string_view kRaise = "ora_error";          // raises its argument as the error text
+inline constexpr std::string_view kSum = "ora_sum";              // SUM: compensated, whole numbers exact
+inline constexpr std::string_view kAvg = "ora_avg";              // AVG over the same sum
+inline constexpr std::string_view kFit = "ora_fit";              // value, width, column: ORA-12899 when too long
+inline constexpr std::string_view kCheckNumber = "ora_chk_num";  // an arithmetic result: ORA-01426 beyond range
+inline constexpr std::string_view kCheckDate = "ora_chk_date";   // a date arithmetic result: ORA-01841
 }  // namespace fn
 
 // Registers every function of the fn namespace on the connection; raises DatabaseError when SQLite refuses one.

@@ -1,18 +1,16 @@
-// Tokenizer of the dialect. The statement is first rebuilt with every parameter marker found by ScanSql
-// replaced by a placeholder (\x01 index \x02) and every escaped "::" by ":", so that one pass can drop
-// comments (and the markers inside them) while literals keep exactly the text the scanner left alone.
+// Tokenizer of the dialect. It reads the statement as written; where ScanSql found a parameter marker or an
+// escaped "::" the token is taken from the scanner's piece, so the tokenizer and the query object always see the
+// same parameters. A comment ends at the first "*/" outside a marker, as the scanner reads it, and the markers
+// inside it vanish with it.
 #include "db/oracle/lexer.h"
 
-#include <charconv>
+#include <unordered_map>
 
 #include "db/errors.h"
 #include "db/sql_scan.h"
 
 namespace est03::db::oracle {
 namespace {
-
-constexpr char kParamStart = '\x01';
-constexpr char kParamEnd = '\x02';
 
 [[noreturn]] void Fail(const std::string& message) { throw DatabaseError(message); }
 
@@ -24,6 +22,13 @@ bool IsIdentPart(unsigned char c) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A parameter marker or an escaped colon found by the scanner: [begin, end) of the statement.
+struct Marker {
+  size_t begin, end;
+  bool param;
+  std::string_view name;
+};
+
 }  // namespace
 
 std::string Spelling(const LexResult& lex, const Token& t) {
@@ -33,25 +38,23 @@ std::string Spelling(const LexResult& lex, const Token& t) {
 
 LexResult Tokenize(std::string_view sql) {
   LexResult out;
-  std::vector<SqlPiece> pieces = ScanSql(sql);
-  std::vector<std::string_view> paramNames;
-  out.text.reserve(sql.size() + 16);
-  for (const SqlPiece& p : pieces) {
-    switch (p.kind) {
-      case SqlPiece::Text:
-        out.text.append(p.text);
-        break;
-      case SqlPiece::Colon:
-        out.text += ':';
-        break;
-      case SqlPiece::Param:
-        out.text += kParamStart;
-        out.text += std::to_string(paramNames.size());
-        out.text += kParamEnd;
-        paramNames.push_back(p.text);
-        break;
-    }
+  out.text = std::string(sql);
+  std::vector<Marker> markers;
+  for (const SqlPiece& p : ScanSql(sql)) {
+    if (p.kind == SqlPiece::Text) continue;
+    size_t at = static_cast<size_t>(p.text.data() - sql.data());
+    if (p.kind == SqlPiece::Param)
+      markers.push_back({at - 1, at + p.text.size(), true, p.text});
+    else
+      markers.push_back({at, at + 2, false, {}});
   }
+  size_t nextMarker = 0;
+  // The marker starting at position i, or nullptr; markers before i are passed for good.
+  auto markerAt = [&](size_t i) -> const Marker* {
+    while (nextMarker < markers.size() && markers[nextMarker].begin < i) ++nextMarker;
+    return nextMarker < markers.size() && markers[nextMarker].begin == i ? &markers[nextMarker] : nullptr;
+  };
+  std::unordered_map<std::string, int> slots;
 
   const std::string& s = out.text;
   const size_t n = s.size();
@@ -72,31 +75,34 @@ LexResult Tokenize(std::string_view sql) {
       continue;
     }
     if (c == '-' && i + 1 < n && s[i + 1] == '-') {
-      while (i < n && s[i] != '\n') ++i;
+      while (i < n && s[i] != '\n' && s[i] != '\r') ++i;
       continue;
     }
     if (c == '/' && i + 1 < n && s[i + 1] == '*') {
-      size_t end = s.find("*/", i + 2);
-      if (end == std::string::npos) Fail("Oracle dialect: comment not terminated (missing */)");
-      i = end + 2;
+      size_t k = i + 2;
+      for (;;) {
+        if (k + 1 >= n) Fail("Oracle dialect: comment not terminated (missing */)");
+        if (const Marker* m = markerAt(k)) {
+          k = m->end;
+        } else if (s[k] == '*' && s[k + 1] == '/') {
+          break;
+        } else {
+          ++k;
+        }
+      }
+      i = k + 2;
       continue;
     }
     size_t start = i;
-    if (c == kParamStart) {
-      size_t close = s.find(kParamEnd, i);
-      size_t index = 0;
-      std::from_chars(s.data() + i + 1, s.data() + close, index);
-      std::string name = UpperName(paramNames[index]);
-      int slot = -1;
-      for (size_t k = 0; k < out.slotNames.size(); ++k)
-        if (out.slotNames[k] == name) slot = static_cast<int>(k);
-      if (slot < 0) {
-        slot = static_cast<int>(out.slotNames.size());
-        out.slotNames.push_back(name);
-      }
-      i = close + 1;
+    if (c == ':') {
+      const Marker* m = markerAt(i);
+      if (!m || !m->param) Fail("Oracle dialect: a \":\" outside a parameter name is not supported");
+      std::string name = UpperName(m->name);
+      auto [it, added] = slots.emplace(name, static_cast<int>(out.slotNames.size()));
+      if (added) out.slotNames.push_back(name);
+      i = m->end;
       push(Tok::Param, start, i, std::move(name));
-      out.tokens.back().slot = slot;
+      out.tokens.back().slot = it->second;
       continue;
     }
     if (c == '\'') {
@@ -212,8 +218,6 @@ LexResult Tokenize(std::string_view sql) {
         kind = Tok::Ne;
         len = 2;
         break;
-      case ':':
-        Fail("Oracle dialect: a \":\" outside a parameter name is not supported");
       default:
         Fail(std::string("ORA-00911: invalid character \"") + c + "\"");
     }

@@ -1,6 +1,6 @@
 // First step of the dialect layer: the statement's tokens. Parameter markers are those of the database layer's
 // scanner (ScanSql), so a marker inside a comment vanishes with the comment and a quoted literal is never read
-// for markers; "::" stands for a literal ":". Each distinct parameter name (without regard to case) is one
+// for markers; "::" outside a literal is refused. Each distinct parameter name (without regard to case) is one
 // slot, numbered in order of first occurrence.
 #pragma once
 
@@ -46,7 +46,7 @@ struct Token {
 struct LexResult {
   std::vector<Token> tokens;           // ends with Tok::End
   std::vector<std::string> slotNames;  // upper-case parameter names by slot
-  std::string text;                    // the statement with each parameter marker replaced by a placeholder
+  std::string text;                    // the statement as given
 };
 
 // The token as written, for Oracle's names of unaliased columns (a parameter reads ":" + its name).

@@ -4,6 +4,8 @@
 #include "db/oracle/parser.h"
 
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "db/errors.h"
@@ -28,6 +30,11 @@ bool IsReserved(std::string_view word) {
          word == "UNIQUE";
 }
 
+// Deepest nesting of expressions and queries the parser builds: a chain "a + b + c" counts one level per
+// operator, as its tree does. The analyzer and the emitter walk the tree recursively, so this bounds their stack
+// too; Oracle itself stops nesting sub-selects at 255.
+constexpr int kMaxDepth = 255;
+
 [[noreturn]] void Unsupported(const std::string& what) {
   throw DatabaseError("Oracle dialect: " + what + " is not supported");
 }
@@ -45,6 +52,25 @@ class Parser {
   }
 
  private:
+  // One more level of nesting for as long as it lives; deeper() adds another (an operator of a chain).
+  class Nest {
+   public:
+    explicit Nest(Parser& p) : p_(p) { deeper(); }
+    ~Nest() { p_.depth_ -= added_; }
+    Nest(const Nest&) = delete;
+    Nest& operator=(const Nest&) = delete;
+    void deeper() {
+      ++added_;
+      if (++p_.depth_ > kMaxDepth)
+        throw DatabaseError("Oracle dialect: the statement is nested too deeply (more than " +
+                            std::to_string(kMaxDepth) + " levels)");
+    }
+
+   private:
+    Parser& p_;
+    int added_ = 0;
+  };
+
   // ---- token helpers ----
   const Token& peek(size_t ahead = 0) const {
     size_t i = p_ + ahead;
@@ -262,6 +288,7 @@ class Parser {
 
   // ---- queries ----
   std::unique_ptr<Query> parseQuery() {
+    Nest nest(*this);
     std::unique_ptr<Query> q = parseQueryTerm();
     for (;;) {
       SetOp op;
@@ -276,6 +303,7 @@ class Parser {
       } else {
         break;
       }
+      nest.deeper();
       auto compound = std::make_unique<Query>();
       compound->op = op;
       compound->left = std::move(q);
@@ -448,7 +476,10 @@ class Parser {
   }
 
   // ---- expressions ----
-  ExprPtr parseExpr() { return parseOr(); }
+  ExprPtr parseExpr() {
+    Nest nest(*this);
+    return parseOr();
+  }
 
   ExprPtr parseOr() {
     size_t begin = p_;
@@ -473,6 +504,7 @@ class Parser {
   ExprPtr parseNot() {
     size_t begin = p_;
     if (acceptKw("NOT")) {
+      Nest nest(*this);
       auto e = make(ExprKind::Not, begin);
       e->args.push_back(parseNot());
       return finish(std::move(e));
@@ -564,8 +596,16 @@ class Parser {
   ExprPtr parseAdditive() {
     size_t begin = p_;
     ExprPtr left = parseMultiplicative();
+    std::optional<Nest> chain;
     for (;;) {
       Tok k = peek().kind;
+      bool deeper = k == Tok::Plus || k == Tok::Minus || (k == Tok::Concat && left->kind != ExprKind::Concat);
+      if (deeper) {
+        if (chain)
+          chain->deeper();
+        else
+          chain.emplace(*this);
+      }
       if (k == Tok::Concat) {
         ++p_;
         ExprPtr right = parseMultiplicative();
@@ -592,9 +632,14 @@ class Parser {
   ExprPtr parseMultiplicative() {
     size_t begin = p_;
     ExprPtr left = parseUnary();
+    std::optional<Nest> chain;
     while (peek().kind == Tok::Star || peek().kind == Tok::Slash) {
       // A "/" that ends the statement is SQL*Plus's terminator, not a division.
       if (peek().kind == Tok::Slash && peek(1).kind == Tok::End) break;
+      if (chain)
+        chain->deeper();
+      else
+        chain.emplace(*this);
       auto e = make(ExprKind::Arith, begin);
       e->op = peek().kind == Tok::Star ? Op::Mul : Op::Div;
       ++p_;
@@ -607,15 +652,17 @@ class Parser {
 
   ExprPtr parseUnary() {
     size_t begin = p_;
-    if (accept(Tok::Minus)) {
+    if (peek().kind == Tok::Minus || peek().kind == Tok::Plus) {
+      Nest nest(*this);
+      if (accept(Tok::Plus)) {
+        ExprPtr e = parseUnary();
+        e->tokBegin = static_cast<uint32_t>(begin);
+        return e;
+      }
+      ++p_;
       auto e = make(ExprKind::Negate, begin);
       e->args.push_back(parseUnary());
       return finish(std::move(e));
-    }
-    if (accept(Tok::Plus)) {
-      ExprPtr e = parseUnary();
-      e->tokBegin = static_cast<uint32_t>(begin);
-      return e;
     }
     return parsePrimary();
   }
@@ -800,6 +847,7 @@ class Parser {
   const LexResult& lex_;
   const std::vector<Token>& t_;
   size_t p_ = 0;
+  int depth_ = 0;
 };
 
 }  // namespace

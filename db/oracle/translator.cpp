@@ -3,6 +3,7 @@
 // must reach neither the tokenizer's error messages nor anything else.
 #include "db/oracle/translator.h"
 
+#include "db/errors.h"
 #include "db/oracle/analyzer.h"
 #include "db/oracle/emitter.h"
 #include "db/oracle/lexer.h"
@@ -75,6 +76,16 @@ Translation Translate(std::string_view oracleSql, const std::vector<ParamDecl>& 
       break;
   }
   return tr;
+}
+
+bool IsQueryText(std::string_view oracleSql) {
+  try {
+    LexResult lex = Tokenize(oracleSql);
+    const Token& first = lex.tokens.front();
+    return first.kind == Tok::LParen || (first.kind == Tok::Ident && first.value == "SELECT");
+  } catch (const DatabaseError&) {
+    return false;
+  }
 }
 
 FieldType ToFieldType(SqlType t) {

@@ -18,21 +18,23 @@ enum class SqlType { Unknown, Number, Text, Date, Blob };
 struct CatalogColumn {
   std::string name;  // upper-case
   SqlType type = SqlType::Unknown;
+  int maxLength = 0;  // the characters a text column holds (VARCHAR2(n)); 0: no limit
 };
 
 struct CatalogTable {
   std::string name;  // upper-case, schema-qualified as written in Oracle ("KOLVA_MAT.CAMARA", "DUAL")
   std::vector<CatalogColumn> columns;
+  bool readOnly = false;  // the module may only read it (INSERT, UPDATE and DELETE raise ORA-01031)
 };
 
 // A function or procedure the SQLite side offers under an Oracle name.
 struct CatalogFunction {
-  std::string name;         // upper-case Oracle name, schema-qualified for host objects ("KOLVA.SO_NUMERO")
-  std::string sqliteName;   // the name registered on the SQLite connection
+  std::string name;        // upper-case Oracle name, schema-qualified for host objects ("KOLVA.SO_NUMERO")
+  std::string sqliteName;  // the name registered on the SQLite connection
   int minArgs = 0;
-  int maxArgs = 0;          // -1: any number
+  int maxArgs = 0;  // -1: any number
   SqlType result = SqlType::Unknown;
-  bool procedure = false;   // called as a statement inside BEGIN ... END;
+  bool procedure = false;  // called as a statement inside BEGIN ... END;
 };
 
 // What the layer knows of the database: its tables (and views) and the functions registered on it.
@@ -58,8 +60,13 @@ struct Translation {
 
 // paramTypes: the statement's parameters with their types (from the query object); names without regard to
 // case. A parameter missing from the list has an unknown type.
-Translation Translate(std::string_view oracleSql, const std::vector<ParamDecl>& paramTypes, const Catalog& catalog);
+Translation Translate(std::string_view oracleSql, const std::vector<ParamDecl>& paramTypes,
+                      const Catalog& catalog);
 
 FieldType ToFieldType(SqlType t);
+
+// Whether the statement is a query (returns rows), as Translate reads it: its first token, past blanks and
+// comments, is "(" or SELECT. A text the layer cannot read is no query (running it reports why).
+bool IsQueryText(std::string_view oracleSql);
 
 }  // namespace est03::db::oracle

@@ -204,6 +204,7 @@ struct CivilTime {
 };
 
 CivilTime Decode(double days) {
+  CheckDate(days);
   CivilTime t;
   int ms;
   DecodeDate(days, t.y, t.mo, t.d);
@@ -221,6 +222,17 @@ double Compose(int y, int mo, int d, double time) {
 }  // namespace
 
 // ---- numbers ----
+
+double CheckNumber(double v) {
+  if (!(std::fabs(v) < 1e126)) throw DatabaseError(kNumericOverflow);
+  return v;
+}
+
+double CheckDate(double days) {
+  static const double first = EncodeDate(1, 1, 1), last = EncodeDate(9999, 12, 31) + 1;
+  if (!(days >= first && days < last)) throw DatabaseError(kYearOutOfRange);
+  return days;
+}
 
 std::string NumberToText(int64_t v) { return std::to_string(v); }
 
@@ -298,8 +310,34 @@ std::optional<Numeric> TextToNumber(std::string_view text) {
   }
   double v = 0;
   auto res = std::from_chars(normal.data(), normal.data() + normal.size(), v);
+  if (res.ec == std::errc::result_out_of_range) {
+    // Too large, or so small that it is zero (as below Oracle's smallest number): the decimal exponent tells.
+    long magnitude = 0, shift = 0;
+    bool point = false, significant = false;
+    size_t k = normal[0] == '-' ? 1 : 0;
+    for (; k < normal.size() && normal[k] != 'e'; ++k) {
+      if (normal[k] == '.') {
+        point = true;
+      } else if (normal[k] != '0' || significant) {
+        if (!significant) magnitude = shift;
+        significant = true;
+        if (!point) ++magnitude;
+      } else if (point) {
+        --shift;
+      }
+    }
+    long exp10 = 0;
+    if (k < normal.size()) {
+      bool negative = normal[k + 1] == '-';
+      for (size_t j = k + 1; j < normal.size(); ++j)
+        if (normal[j] >= '0' && normal[j] <= '9' && exp10 < 100000) exp10 = exp10 * 10 + (normal[j] - '0');
+      if (negative) exp10 = -exp10;
+    }
+    if (magnitude + exp10 > 0) throw DatabaseError(kNumericOverflow);
+    return int64_t{0};
+  }
   if (res.ec != std::errc()) return std::nullopt;
-  return Normalize(v);
+  return Normalize(CheckNumber(v));
 }
 
 double ToDouble(const Numeric& v) {
@@ -639,6 +677,7 @@ double RoundDate(double days, std::string_view format) {
 
 double AddMonths(double days, int64_t months) {
   CivilTime t = Decode(days);
+  if (months < -120000 || months > 120000) Fail(kYearOutOfRange);
   int64_t total = static_cast<int64_t>(t.y) * 12 + (t.mo - 1) + months;
   if (total < 12 || total >= 120000) Fail("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
   int ny = static_cast<int>(total / 12), nm = static_cast<int>(total % 12) + 1;
@@ -700,6 +739,7 @@ int64_t Instr(std::string_view s, std::string_view sub, int64_t position, int64_
 
 std::string Pad(std::string_view s, int64_t length, std::string_view pad, bool left) {
   if (length < 1 || pad.empty()) return {};
+  length = std::min(length, kMaxTextLength);
   std::vector<size_t> off = CharOffsets(s);
   auto n = static_cast<int64_t>(off.size()) - 1;
   if (n >= length) return std::string(s.substr(0, off[static_cast<size_t>(length)]));

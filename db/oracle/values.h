@@ -59,6 +59,7 @@ std::string Lower(std::string_view s);
 int64_t CharLength(std::string_view s);
 std::string Substr(std::string_view s, int64_t start, std::optional<int64_t> length);
 int64_t Instr(std::string_view s, std::string_view sub, int64_t position, int64_t occurrence);
+// LPAD / RPAD: at most kMaxTextLength characters.
 std::string Pad(std::string_view s, int64_t length, std::string_view pad, bool left);
 std::string TrimSet(std::string_view s, std::string_view set, bool leading, bool trailing);
 
@@ -68,5 +69,18 @@ std::string LikeToGlob(std::string_view pattern, std::string_view escape);
 // Oracle's error texts that more than one step raises.
 inline constexpr const char* kInvalidNumber = "ORA-01722: invalid number";
 inline constexpr const char* kDivisorIsZero = "ORA-01476: divisor is equal to zero";
+inline constexpr const char* kNumericOverflow = "ORA-01426: numeric overflow";
+inline constexpr const char* kYearOutOfRange =
+    "ORA-01841: (full) year must be between -4713 and +9999, and not be 0";
+
+// Oracle's range of values: a number's magnitude stays below 1E126 (ORA-01426 beyond); a date lies between
+// 01/01/0001 and 31/12/9999 (ORA-01841 beyond). Each returns its argument or raises.
+double CheckNumber(double v);
+double CheckDate(double days);
+
+// Oracle's longest text in SQL (VARCHAR2): LPAD and RPAD stop there, a longer concatenation or REPLACE raises
+// ORA-01489.
+inline constexpr int64_t kMaxTextLength = 4000;
+inline constexpr const char* kTextTooLong = "ORA-01489: result of string concatenation is too long";
 
 }  // namespace est03::db::oracle

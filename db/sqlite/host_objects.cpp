@@ -636,7 +636,8 @@ std::string EtiquetaLote(double dataLote, std::string_view codigoProduto, double
                          std::string_view formato) {
   if (formato.empty()) formato = "DDMMAA-SSS";
   int year, month, day;
-  DecodeDate(dataLote, year, month, day);
+  DecodeDate(oracle::CheckDate(dataLote), year, month, day);
+  if (!(std::fabs(sequencia) < 1e15)) throw HostError(kNumberConversionError);
   auto padded = [](long long value, size_t width) {
     std::string digits = std::to_string(value < 0 ? -value : value);
     if (digits.size() < width) digits.insert(0, width - digits.size(), '0');

@@ -349,6 +349,8 @@ CREATE TRIGGER IF NOT EXISTS "DUAL_SOMENTE_LEITURA_I" BEFORE INSERT ON "DUAL"
 BEGIN SELECT RAISE(ABORT, 'ORA-01031: insufficient privileges'); END;
 CREATE TRIGGER IF NOT EXISTS "DUAL_SOMENTE_LEITURA_D" BEFORE DELETE ON "DUAL"
 BEGIN SELECT RAISE(ABORT, 'ORA-01031: insufficient privileges'); END;
+CREATE TRIGGER IF NOT EXISTS "DUAL_SOMENTE_LEITURA_U" BEFORE UPDATE ON "DUAL"
+BEGIN SELECT RAISE(ABORT, 'ORA-01031: insufficient privileges'); END;
 )sql";
 
 constexpr const char* kIndexes = R"sql(
@@ -455,6 +457,10 @@ void CreateHostIndexes(sqlite3* db) { RunScript(db, kIndexes, "Criação dos ín
 
 void CreateHostSchema(sqlite3* db) {
   RunScript(db, (std::string(kTables) + kIndexes).c_str(), "Criação das tabelas do banco");
+}
+
+bool IsReadOnlyHostObject(std::string_view upperName) {
+  return upperName == "DUAL" || upperName == "KOLVA.V_POSICAO_ETIQUETA";
 }
 
 void CreateSessionObjects(sqlite3* db) { RunScript(db, kSessionObjects, "Criação das tabelas da sessão"); }

@@ -4,6 +4,8 @@
 // report's joins and filters need. The session-private tables are created per connection.
 #pragma once
 
+#include <string_view>
+
 struct sqlite3;
 
 namespace est03::db {
@@ -22,5 +24,9 @@ void CreateHostIndexes(sqlite3* db);
 // returns; an embedded host makes the table and writes its row before handing the connection over). Idempotent;
 // call it on every connection.
 void CreateSessionObjects(sqlite3* db);
+
+// The objects the module may only read through its statements: DUAL, and the stock-position view (a view on
+// the host, a table here so that tests and the demo can fill it).
+bool IsReadOnlyHostObject(std::string_view upperName);
 
 }  // namespace est03::db

@@ -30,6 +30,18 @@ constexpr size_t kTranslationCacheLimit = 512;
   throw DatabaseError(context.empty() ? msg : msg + " (" + context + ")");
 }
 
+// The characters of a declared VARCHAR2(n) / CHAR(n) / VARCHAR(n); 0 for any other type.
+int WidthFromDeclared(const std::string& decl) {
+  std::string upper = UpperName(decl);
+  if (upper.find("CHAR") == std::string::npos) return 0;
+  size_t open = upper.find('(');
+  if (open == std::string::npos) return 0;
+  int width = 0;
+  for (size_t i = open + 1; i < upper.size() && upper[i] >= '0' && upper[i] <= '9' && width < 1000000; ++i)
+    width = width * 10 + (upper[i] - '0');
+  return width;
+}
+
 SqlType TypeFromDeclared(std::string decl) {
   decl = UpperName(decl);
   auto has = [&](const char* s) { return decl.find(s) != std::string::npos; };
@@ -66,9 +78,11 @@ class SqliteCatalog : public oracle::Catalog {
       while (sqlite3_step(st) == SQLITE_ROW) {
         const char* col = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         const char* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        table.columns.push_back({UpperName(col ? col : ""), TypeFromDeclared(type ? type : "")});
+        table.columns.push_back(
+            {UpperName(col ? col : ""), TypeFromDeclared(type ? type : ""), WidthFromDeclared(type ? type : "")});
       }
       sqlite3_finalize(st);
+      table.readOnly = IsReadOnlyHostObject(table.name);
       std::string key = table.name;
       if (tables_.find(key) == tables_.end()) tables_.emplace(std::move(key), std::move(table));
     }
@@ -169,12 +183,11 @@ class SqliteStatement : public Statement {
   SqliteStatement(std::shared_ptr<Handle> handle, std::shared_ptr<const oracle::Translation> tr,
                   const std::vector<ParamDecl>& params)
       : handle_(std::move(handle)), tr_(std::move(tr)) {
+    std::unordered_map<std::string, int> byName;
+    for (size_t i = 0; i < params.size(); ++i) byName.emplace(UpperName(params[i].name), static_cast<int>(i));
     for (const std::string& slot : tr_->slotNames) {
-      int index = -2;
-      if (slot == kSysdateSlot) index = -1;
-      for (size_t i = 0; i < params.size() && index == -2; ++i)
-        if (UpperName(params[i].name) == slot) index = static_cast<int>(i);
-      slots_.push_back(index);
+      auto it = byName.find(slot);
+      slots_.push_back(slot == kSysdateSlot ? -1 : it == byName.end() ? -2 : it->second);
     }
     for (const std::string& sql : tr_->statements) {
       sqlite3_stmt* st = nullptr;

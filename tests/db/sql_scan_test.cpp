@@ -34,7 +34,15 @@ INSTANTIATE_TEST_SUITE_P(
             "ends at comma, semicolon, paren, CR, LF", "F(:A,:B);:C)\n:D\r:E :F", {"A", "B", "C", "D", "E", "F"}},
         NamesCase{"name runs to a delimiter", "WHERE X=:A+1 ", {"A+1"}},
         NamesCase{"lone colon", "SELECT ': ' , : FROM DUAL", {}}, NamesCase{"numeric name", "WHERE K = :1", {"1"}},
-        NamesCase{"three colons: escape then a parameter", "X :::A ", {"A"}}));
+        NamesCase{"three colons: escape then a parameter", "X :::A ", {"A"}},
+        NamesCase{
+            "a quote inside a block comment opens no literal", "SELECT /* it's */ ':B', :C FROM DUAL", {"C"}},
+        NamesCase{"a quote inside a line comment opens no literal", "SELECT -- it's\n ':B', :C FROM DUAL", {"C"}},
+        NamesCase{"a line comment ends at a lone CR", "-- it's\r':B' :C", {"C"}},
+        NamesCase{"comment marks inside a literal are text", "SELECT '/*', :C, '*/', '--' FROM DUAL", {"C"}},
+        NamesCase{"a marker runs over the end of its comment, which then goes on",
+                  "/* :A*/ ':B' :C",
+                  {"A*/", "B'", "C"}}));
 
 TEST(ScanSql, PiecesGiveTheTextBack) {
   const std::string sql = "SELECT ':a', :B, X::Y FROM T /* :C */ WHERE \"q:D\" = :E\n";

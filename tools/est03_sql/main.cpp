@@ -12,6 +12,7 @@
 #include "db/database.h"
 #include "db/datetime.h"
 #include "db/errors.h"
+#include "db/oracle/translator.h"
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
 #include "tools/csv/csv.h"
@@ -28,28 +29,6 @@ struct Binding {
   enum Kind { Num, Text, Date } kind;
   std::string name, value;
 };
-
-// A statement is a query when its first word, past blanks, comments and parentheses, is SELECT or WITH.
-bool IsQuery(const std::string& sql) {
-  size_t i = 0;
-  while (i < sql.size()) {
-    if (std::isspace(static_cast<unsigned char>(sql[i])) || sql[i] == '(') {
-      ++i;
-    } else if (sql.compare(i, 2, "/*") == 0) {
-      size_t end = sql.find("*/", i + 2);
-      i = end == std::string::npos ? sql.size() : end + 2;
-    } else if (sql.compare(i, 2, "--") == 0) {
-      size_t end = sql.find('\n', i);
-      i = end == std::string::npos ? sql.size() : end + 1;
-    } else {
-      break;
-    }
-  }
-  std::string word;
-  while (i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])))
-    word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i++])));
-  return word == "SELECT" || word == "WITH";
-}
 
 int Run(int argc, char** argv) {
   std::string dbPath, file;
@@ -124,7 +103,8 @@ int Run(int argc, char** argv) {
       }
     }
   }
-  if (!IsQuery(sql)) {
+  // Query or not as the query layer reads the text it holds.
+  if (!est03::db::oracle::IsQueryText(q.sql().text())) {
     std::cout << q.execSQL() << " row(s) affected\n";
     return 0;
   }

@@ -1,0 +1,1 @@
+INSERT INTO KOLVA.CLAUSULA_IN ( CHAVE , NUMERO, DATA, CARACTER ) VALUES ( :Chave , :Numero, :Data, :Caracter )

@@ -1,0 +1,1 @@
+select KOLVA.PKG_KOLVA.Get_Empresa EMPRESA from dual
