@@ -3,6 +3,7 @@
 // and a master row leave on and which values the statement holds, and which boxes each list of every break
 // finds for a master row.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <QCheckBox>
@@ -31,8 +32,8 @@ using Member = Query TF_REstoqueGeral::*;
 // Production dates of the fixture: 09/12/2025 and the day after.
 constexpr double kD1 = 46000;
 constexpr double kD2 = 46001;
-const std::string kDia1 = "TO_DATE('09/12/2025','DD/MM/YYYY')";
-const std::string kDia2 = "TO_DATE('10/12/2025','DD/MM/YYYY')";
+const std::string kDia1 = "46000";
+const std::string kDia2 = "46001";
 
 // Products 100 and 200; lines 1 and 2; warehouses 10 (company 1) and 20 (company 2); chambers 1 (code 5) and 2
 // (code 6, not for sale); sales order 50. Box numbers are 100 + the position's id.
@@ -112,7 +113,8 @@ std::string Position(int id, std::vector<std::pair<std::string, std::string>> ch
     names += (names.empty() ? "" : ", ") + name;
     values += (values.empty() ? "" : ", ") + value;
   }
-  return "INSERT INTO KOLVA.V_POSICAO_ETIQUETA (" + names + ") VALUES (" + values + ")";
+  // The view is read-only for the module's statements: the host's own rows go straight into its table.
+  return "INSERT INTO \"KOLVA.V_POSICAO_ETIQUETA\" (" + names + ") VALUES (" + values + ")";
 }
 
 const std::vector<std::string> kPositions = {
@@ -171,7 +173,7 @@ class DetailListsTest : public testing::Test {
     database_.attach(est03::db::OpenSqliteDatabase(path_.string()));
     est03::db::CreateHostSchema(est03::db::SqliteHandle(database_.connection()));
     for (const char* statement : kFixture) Execute(statement);
-    for (const std::string& statement : kPositions) Execute(statement);
+    for (const std::string& statement : kPositions) ExecuteRaw(statement);
     window_ = std::make_unique<TF_REstoqueGeral>();
     NoFilter(*window_);
   }
@@ -185,6 +187,15 @@ class DetailListsTest : public testing::Test {
     Query q;
     q.sql().setText(sql);
     q.execSQL();
+  }
+  void ExecuteRaw(const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(est03::db::SqliteHandle(database_.connection()), sql.c_str(), nullptr, nullptr, &error) !=
+        SQLITE_OK) {
+      std::string message = error ? error : "sqlite3_exec failed";
+      sqlite3_free(error);
+      throw std::runtime_error(message + ": " + sql);
+    }
   }
 
   // Puts the master template on the one row that select yields (a statement of the host's dialect standing in
