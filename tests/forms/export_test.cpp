@@ -33,8 +33,6 @@ using Rows = std::vector<std::vector<std::string>>;
 const QString kExportado = QString::fromUtf8("Relatório exportado com sucesso");
 const QString kOverwrite =
     QString::fromUtf8("O Arquivo informado já existe. \nDeseja sobrescrever o arquivo existente?");
-const QString kErroGerar = QString::fromUtf8(
-    "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.");
 
 std::string ReadAll(const QString& path) {
   QFile f(path);
