@@ -1,7 +1,8 @@
 // Fuzz target of the search dialogs' statement surgery: a column name, an operator, a letter case and a typed
 // text go through the comparison builder, the search line and the order line of a statement, as the dialogs do
 // it. The statement text never depends on the typed text (it travels only as the bound value), the search line
-// holds exactly the search parameter and leaves no literal open, the query object's parameter list is the
+// holds exactly the search parameter and leaves no literal open, a dialog's statement holds one search line
+// and ends with its order line, the query object's parameter list is the
 // statement's own parameters plus the search parameter, and the dialect layer takes the result without fault.
 //
 // Input: byte 0 picks the operator (0-8: the dialogs' list; otherwise the operator field as written); byte 1
@@ -137,6 +138,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Check(cased.find(core) != std::string::npos);
     Check(core.empty() || (core.front() != ' ' && core.back() != ' '));
+  }
+
+  if (flags & 4) {
+    // A dialog's statement holds one search line, and the order line comes last.
+    size_t searches = 0;
+    for (const std::string& line : run.lines) searches += line == run.whereLine;
+    Check(searches == 1);
+    if (flags & 24) Check(run.lines.back() == "ORDER BY " + est03::ui::QuotedIdentifier(column));
   }
 
   if (listed) {
