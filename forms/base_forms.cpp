@@ -283,7 +283,7 @@ void EnterAsNextField(Form& form, QChar& key) {
 std::vector<std::string> OrderedStatement(const std::vector<std::string>& lines, const std::string& fieldName) {
   size_t marker = 0;
   for (size_t i = lines.size(); i-- > 0;) {
-    if (lines[i].find("/* Clausula ORDER BY */") != std::string::npos) {
+    if (HoldsMarker(lines[i], "/* Clausula ORDER BY */")) {
       marker = i;
       break;
     }
@@ -294,6 +294,29 @@ std::vector<std::string> OrderedStatement(const std::vector<std::string>& lines,
   result.push_back("/* Clausula ORDER BY */");
   result.push_back("ORDER BY " + QuotedIdentifier(fieldName));
   return result;
+}
+
+bool HoldsMarker(std::string_view line, std::string_view marker) {
+  size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    size_t end;
+    if (c == '/' && line.compare(i, 2, "/*") == 0) {
+      if (line.compare(i, marker.size(), marker) == 0) return true;
+      end = line.find("*/", i + 2);
+      end = end == std::string_view::npos ? line.size() : end + 2;
+    } else if (c == '-' && line.compare(i, 2, "--") == 0) {
+      end = line.find_first_of("\r\n", i);
+      end = end == std::string_view::npos ? line.size() : end + 1;
+    } else if (c == '\'' || c == '"') {
+      end = line.find(c, i + 1);
+      end = end == std::string_view::npos ? line.size() : end + 1;
+    } else {
+      end = i + 1;
+    }
+    i = end;
+  }
+  return false;
 }
 
 std::string QuotedIdentifier(const std::string& name) {

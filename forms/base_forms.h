@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -123,6 +124,10 @@ void EnterAsNextField(Form& form, QChar& key);
 
 // name as a double-quoted identifier, a double quote inside it doubled.
 std::string QuotedIdentifier(const std::string& name);
+
+// Whether a statement line holds marker (a comment such as "/* Clausula WHERE */") as a comment of its own:
+// the same text inside a quoted name, a literal or another comment is no marker.
+bool HoldsMarker(std::string_view line, std::string_view marker);
 
 // The statement lines after ordering by a column: everything from the last "/* Clausula ORDER BY */" line on
 // (a match on the first line does not count) is replaced, or the "/* Clausula WHERE */" marker is added, then

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for a time budget on a corpus directory, seeding an empty corpus with the module's real
 # statements. Usage: fuzz/run.sh TARGET SECONDS [CORPUS_DIR] [libFuzzer options...]
-#   TARGET: sql_scan | segments | translator | translator_tokens
+#   TARGET: sql_scan | segments | translator | translator_tokens | search_predicate
 # Builds build-fuzz/ with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer on first use.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,11 +21,17 @@ if [ -z "$(ls -A "$corpus")" ]; then
     if [ -e "$t" ]; then statements+=("$t"); fi
   done
   for f in "${statements[@]}"; do
+    if [ ! -e "$f" ]; then continue; fi  # a pattern that matched nothing
     case $target in
       segments)  # switch byte, the template's tags, the template
         tags=$({ grep -o '/\*[A-Z0-9_]*(I)\*/' "$f" || true; } | sed 's|/\*\(.*\)(I)\*/|\1|' | sort -u | paste -sd, -)
         { printf '\x00%s\n' "$tags"; cat "$f"; } > "$corpus/off_$(basename "$f")" ;;
       translator_tokens) ;;  # bytes pick tokens: libFuzzer starts from nothing
+      search_predicate)  # operator, flags, column, operator text, typed text, statement (0x1F between fields)
+        n=$(basename "$f" .sql)
+        { printf '\x02\x25CODIGO_LINHA\x1f\x1f 10 \x1f'; cat "$f"; } > "$corpus/wrapped_$n"
+        { printf '\x03\x39DESCRICAO\x1f\x1fO'"'"'Brien :x /*\x1f'; cat "$f"; } > "$corpus/ordered_$n"
+        { printf '\x09\x22Desc "A"\x1fNOT LIKE\x1f%%\x1f'; cat "$f"; } > "$corpus/lines_$n" ;;
       *) cp "$f" "$corpus/" ;;
     esac
   done

@@ -65,8 +65,8 @@ std::vector<std::string> SearchedStatement(const std::vector<std::string>& lines
   std::ptrdiff_t where = -1;
   std::ptrdiff_t order = -1;
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].find(kWhereMarker) != std::string::npos) where = static_cast<std::ptrdiff_t>(i);
-    if (lines[i].find(kOrderByMarker) != std::string::npos) order = static_cast<std::ptrdiff_t>(i);
+    if (ui::HoldsMarker(lines[i], kWhereMarker)) where = static_cast<std::ptrdiff_t>(i);
+    if (ui::HoldsMarker(lines[i], kOrderByMarker)) order = static_cast<std::ptrdiff_t>(i);
   }
   std::vector<std::string> result = lines;
   std::ptrdiff_t at = static_cast<std::ptrdiff_t>(result.size());

@@ -58,7 +58,8 @@ std::string ColumnExpression(const std::string& column, LetterCase letterCase);
 // The typed text with the letters a to z (A to Z) changed; any other character stays.
 std::string CaseValue(std::string text, LetterCase letterCase);
 // The statement with its search line replaced: the lines from the last WHERE marker up to the ORDER BY marker
-// give way to the WHERE marker and whereLine.
+// give way to the WHERE marker and whereLine. Markers count as comments only (ui::HoldsMarker), so a column
+// whose name holds a marker's text never moves the search line.
 std::vector<std::string> SearchedStatement(const std::vector<std::string>& lines, const std::string& whereLine);
 
 inline constexpr const char* kWhereMarker = "/* Clausula WHERE */";

@@ -58,6 +58,32 @@ TEST(SearchedStatement, ReplacesTheSearchLineAndKeepsTheOrder) {
                                       "ORDER BY \"A\""}));
 }
 
+TEST(SearchedStatement, OnlyCommentsAreMarkers) {
+  const struct {
+    const char* fault;
+    const char* line;
+    bool marker;
+  } cases[] = {
+      {"the marker line", "/* Clausula WHERE */", true},
+      {"indented, with text after it", "  /* Clausula WHERE */ AND 1 = 1", true},
+      {"inside a quoted name", "ORDER BY \"a /* Clausula WHERE */\"", false},
+      {"inside a literal", "SELECT '/* Clausula WHERE */' FROM DUAL", false},
+      {"inside another comment", "/* old: /* Clausula WHERE */", false},
+      {"after a line comment", "-- /* Clausula WHERE */", false},
+      {"after a quoted name with a doubled quote", "SELECT 1 \"a\"\"b\" /* Clausula WHERE */", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(est03::ui::HoldsMarker(c.line, kWhereMarker), c.marker) << c.fault;
+
+  // A column named with a marker's text: its search and order lines never count as markers.
+  const std::string column = "x /* Clausula WHERE */ /* Clausula ORDER BY */";
+  const std::string where = "WHERE " + ColumnExpression(column, LetterCase::Identical) + " = :pesquisa_texto_";
+  const std::string order = "ORDER BY " + est03::ui::QuotedIdentifier(column);
+  std::vector<std::string> lines = {"SELECT * FROM (", "X", ")", kWhereMarker, kOrderByMarker};
+  lines = SearchedStatement(est03::ui::OrderedStatement(SearchedStatement(lines, where), column), where);
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"SELECT * FROM (", "X", ")", kWhereMarker, where, kOrderByMarker, order}));
+}
+
 constexpr const char* kLinhas = "SELECT CODIGO_LINHA \"Código\", DESCRICAO \"Linha\" FROM KOLVA_VEN.LINHA";
 
 class PesquisaGlobal5Test : public est03::testing::SearchFixture {
@@ -142,6 +168,36 @@ TEST_F(PesquisaGlobal5Test, SearchingAndOrderingEachKeepOneLineAndCombine) {
   EXPECT_EQ(statement, (std::vector<std::string>{"SELECT * FROM (", kLinhas, ")", kWhereMarker,
                                                  "WHERE UPPER(\"Linha\") LIKE :pesquisa_texto_", kOrderByMarker,
                                                  "ORDER BY \"Linha\""}));
+  EXPECT_EQ(shown, (QStringList{"7", "5", "1", "2", "3"}));
+}
+
+TEST_F(PesquisaGlobal5Test, AColumnNamedWithAMarkerSearchesAfterOrdering) {
+  const std::string marked =
+      "SELECT CODIGO_LINHA \"Código\", DESCRICAO \"Linha /* Clausula WHERE */\" FROM KOLVA_VEN.LINHA";
+  std::vector<std::string> statement;
+  QStringList shown;
+  std::vector<std::string> errors;
+  OnShow<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& d) {
+    d.RadioMaiuscula->setChecked(true);
+    d.ComboBox2->setCurrentIndex(2);  // Contendo
+    d.Word_Search->setText("o");
+    d.B_LocalizaClick();
+    d.DBGrid1TitleClick(1);
+    d.Word_Search->setText("n");
+    try {
+      d.B_LocalizaClick();
+    } catch (const std::exception& e) {
+      errors.push_back(e.what());
+    }
+    for (int i = 0; i < d.Query.sql().count(); ++i) statement.push_back(d.Query.sql()[i]);
+    shown = Codes(d);
+  });
+  dialog.Open(QString::fromStdString(marked), 1, 2, 1, pgWordSearch, "");
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(statement,
+            (std::vector<std::string>{"SELECT * FROM (", marked, ")", kWhereMarker,
+                                      "WHERE UPPER(\"Linha /* Clausula WHERE */\") LIKE :pesquisa_texto_",
+                                      kOrderByMarker, "ORDER BY \"Linha /* Clausula WHERE */\""}));
   EXPECT_EQ(shown, (QStringList{"7", "5", "1", "2", "3"}));
 }
 
