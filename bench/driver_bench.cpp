@@ -5,10 +5,6 @@
 // PDF: each break synthetic and the line break analytic with addressed boxes apart through est03-report
 // (time, pages per second, peak memory) against its bare statements, and the analytic report's stages (page
 // model, PDF file) in this process.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,23 +72,19 @@ struct Measured {
   long peakKb;  // the program's own peak resident memory
 };
 
-// One run of a command (its standard output discarded) with its time and peak memory.
+// One run of a command (its standard output discarded) with its time and peak memory. The peak comes from
+// time(1): a child forked from this process would count this process's own peak as its own.
 Measured RunMeasured(const std::string& command) {
+  const std::string peak = "bench-data/peak.txt";
   const auto start = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const std::string line = "exec " + command + " > /dev/null 2>&1";
-    execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  if (std::system(("/usr/bin/time -f %M -o " + peak + " " + command + " > /dev/null 2>&1").c_str()) != 0) {
     std::fprintf(stderr, "failed: %s\n", command.c_str());
     std::exit(1);
   }
-  return {Seconds(start), usage.ru_maxrss};
+  const double seconds = Seconds(start);
+  long kb = 0;
+  std::ifstream(peak) >> kb;
+  return {seconds, kb};
 }
 
 int PdfPages(const std::string& path) {
