@@ -1,10 +1,14 @@
 // What the report run itself costs, on the 1,000,000-box demo plant: for each break, est03-report --csv from
 // start to last row against the same final statement (as the before-open handler leaves it, with the same
-// values) run through est03-sql, both as programs a user starts; and the cost of one detail re-open (closing
-// and opening a box list for the next master row), against the bare statement it runs.
+// values) run through est03-sql, both as programs a user starts; the cost of one detail re-open (closing
+// and opening a box list for the next master row), against the bare statement it runs; and the report as a
+// PDF: each break synthetic and the line break analytic with addressed boxes apart through est03-report
+// (time, pages per second, peak memory) against its bare statements, and the analytic report's stages (page
+// model, PDF file) in this process.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <algorithm>
 #include <chrono>
@@ -21,6 +25,8 @@
 #include "db/sqlite/sqlite_connection.h"
 #include "forms/filter_controls.h"
 #include "forms/messages.h"
+#include "report/devices.h"
+#include "report/report.h"
 #include "stock_report/restoque_geral.h"
 
 namespace {
@@ -59,6 +65,45 @@ double TimeCommand(const std::string& command) {
     times.push_back(Seconds(start));
   }
   return Median(times);
+}
+
+struct Measured {
+  double seconds;
+  long peakKb;  // the program's own peak resident memory
+};
+
+// One run of a command (its standard output discarded) with its time and peak memory. The peak comes from
+// time(1): a child forked from this process would count this process's own peak as its own.
+Measured RunMeasured(const std::string& command) {
+  const std::string peak = "bench-data/peak.txt";
+  const auto start = Clock::now();
+  if (std::system(("/usr/bin/time -f %M -o " + peak + " " + command + " > /dev/null 2>&1").c_str()) != 0) {
+    std::fprintf(stderr, "failed: %s\n", command.c_str());
+    std::exit(1);
+  }
+  const double seconds = Seconds(start);
+  long kb = 0;
+  std::ifstream(peak) >> kb;
+  return {seconds, kb};
+}
+
+int PdfPages(const std::string& path) {
+  const std::string out = path + ".pages";
+  if (std::system(("pdfinfo " + path + " | sed -n 's/^Pages: *//p' > " + out).c_str()) != 0) return 0;
+  int pages = 0;
+  std::ifstream(out) >> pages;
+  return pages;
+}
+
+// A copy of a query's final text and values, to run as the database alone would.
+void CopyStatement(est03::db::Query& from, est03::db::Query& to) {
+  if (to.sql().text() != from.sql().text()) to.sql().setText(from.sql().text());
+  for (int i = 0; i < from.paramCount(); ++i) {
+    const est03::db::Param& p = from.param(i);
+    est03::db::Param& b = to.paramByName(p.name());
+    b.setDataType(p.dataType());
+    if (p.bound()) b.setValue(p.value());
+  }
 }
 
 // est03-sql's bindings for the parameters a query holds bound.
@@ -106,6 +151,8 @@ int main(int argc, char** argv) {
               boxes);
   std::printf("  break  est03-report  est03-sql  overhead\n");
   double worst = 0;
+  std::vector<double> bareOf;
+  std::vector<std::string> runOf;  // est03-report's options for the break's synthetic run
   for (int quebra = 0; quebra <= 16; ++quebra) {
     TF_REstoqueGeral w;
     w.FormCreate();
@@ -115,10 +162,12 @@ int main(int argc, char** argv) {
     const std::string statement = "bench-data/statement_" + std::to_string(quebra) + ".sql";
     std::ofstream(statement) << q.sql().text();
     const std::string tipos = quebra == 11 ? "tendal" : "tendal,desossa,miudos,subproduto";
-    const double report = TimeCommand(std::string(EST03_REPORT_TOOL) + " --db " + db + " --quebra " +
-                                      std::to_string(quebra) + " --tipos " + tipos + " --csv");
+    runOf.push_back(std::string(EST03_REPORT_TOOL) + " --db " + db + " --quebra " + std::to_string(quebra) +
+                    " --tipos " + tipos);
+    const double report = TimeCommand(runOf.back() + " --csv");
     const double bare =
         TimeCommand(std::string(EST03_SQL_TOOL) + " --db " + db + " --file " + statement + Bindings(q));
+    bareOf.push_back(bare);
     const double overhead = 100 * (report - bare) / bare;
     worst = std::max(worst, overhead);
     std::printf("  %5d  %12.3f  %9.3f  %+7.1f %%\n", quebra, report, bare, overhead);
@@ -164,5 +213,73 @@ int main(int argc, char** argv) {
       reopen.size(), rows, 1000 * medianReopen);
   std::printf("  the bare statement alone %.3f ms: handler, segment switching and preparation add %.3f ms\n",
               1000 * medianBare, 1000 * (medianReopen - medianBare));
+
+  // The analytic line report with addressed boxes apart: its bare statements (the main one, then both box
+  // lists of every master row, each prepared once and run with the values the report gives it), then the
+  // report's own stages in this process.
+  TF_REstoqueGeral a;
+  a.FormCreate();
+  PrepareRun(a, 0, true);
+  a.chkAgruparEnderecadas->setChecked(true);
+  a.B_Visualiza->click();
+  est03::db::Query& aMain = *a.mainQueryOf(0);
+  est03::db::Query* lists[] = {&a.Q_LinhaAna, &a.Q_LinhaAnaEnderecadas};
+  est03::db::Query bareMain, bareLists[2];
+  CopyStatement(aMain, bareMain);
+  std::vector<std::vector<est03::Variant>> values[2];
+  for (aMain.first(); !aMain.eof(); aMain.next()) {
+    for (int k = 0; k < 2; ++k) {
+      lists[k]->close();
+      lists[k]->open();
+      CopyStatement(*lists[k], bareLists[k]);
+      std::vector<est03::Variant> v;
+      for (int i = 0; i < lists[k]->paramCount(); ++i) v.push_back(lists[k]->param(i).value());
+      values[k].push_back(std::move(v));
+    }
+  }
+  auto start = Clock::now();
+  size_t listed = 0;
+  for (bareMain.open(); !bareMain.eof(); bareMain.next()) {
+  }
+  for (size_t row = 0; row < values[0].size(); ++row) {
+    for (int k = 0; k < 2; ++k) {
+      est03::db::Query& b = bareLists[k];
+      b.close();
+      for (int i = 0; i < b.paramCount(); ++i) b.param(i).setValue(values[k][row][size_t(i)]);
+      for (b.open(); !b.eof(); b.next()) ++listed;
+    }
+  }
+  const double bareAll = Seconds(start);
+  est03::report::Report& report = a.PrepareReport(aMain);
+  est03::report::Document doc;
+  start = Clock::now();
+  report.generate(doc);
+  const double model = Seconds(start);
+  QTemporaryDir dir;
+  start = Clock::now();
+  est03::report::WritePdf(doc, dir.filePath(QStringLiteral("linha.pdf")));
+  const double file = Seconds(start);
+  std::printf("Analytic line report, addressed boxes apart (%zu master rows, %zu boxes listed, %d pages):\n",
+              values[0].size(), listed, doc.pageCount());
+  std::printf("  bare statements %.3f s; page model %.3f s (%.0f pages/s), PDF file %.3f s (%.0f pages/s)\n",
+              bareAll, model, doc.pageCount() / model, file, doc.pageCount() / file);
+  std::printf("  targets: at least 1000 pages/s into the page model, 500 pages/s into PDF\n");
+
+  // Each break as a PDF through est03-report, as a user runs it, against its bare statement(s).
+  std::printf("PDF through est03-report, %d boxes (one run each):\n", boxes);
+  std::printf("  report                 seconds   bare  times  pages  pages/s  peak MB\n");
+  const std::string pdf = "bench-data/report.pdf";
+  auto line = [&](const std::string& label, const std::string& run, double bare, double target) {
+    const Measured m = RunMeasured(run + " --pdf " + pdf);
+    const int pages = PdfPages(pdf);
+    std::printf("  %-21s %8.3f %7.3f %5.2f%s %6d %8.0f %8.0f\n", label.c_str(), m.seconds, bare, m.seconds / bare,
+                m.seconds / bare > target ? "!" : " ", pages, pages / m.seconds, m.peakKb / 1024.0);
+  };
+  for (int quebra = 0; quebra <= 16; ++quebra)
+    line("break " + std::to_string(quebra) + " synthetic", runOf[size_t(quebra)], bareOf[size_t(quebra)], 1.3);
+  line("break 0 analytic", runOf[0] + " --analitico --agrupar-enderecadas", bareOf[0] + bareAll, 2.0);
+  std::printf(
+      "  targets: synthetic within 1.3 times its bare statement, analytic within 2 times its bare\n"
+      "  statements (the main one through est03-sql, the box lists as above); '!' marks a miss\n");
   return 0;
 }

@@ -24,6 +24,27 @@ double SplitPoint(const BandLayout& band, double avail) {
   return std::max(s, 0.0);
 }
 
+namespace {
+
+// Moves the items above the cut to `head` and keeps the others in place, moved by `dy`: a band continued over
+// many pages passes each of its items once per page, without copying them into new storage.
+template <typename Item, typename Above, typename Move>
+void Partition(std::vector<Item>& all, std::vector<Item>& head, Above above, Move move) {
+  size_t kept = 0;
+  for (Item& item : all) {
+    if (above(item)) {
+      head.push_back(std::move(item));
+      continue;
+    }
+    move(item);
+    if (&all[kept] != &item) all[kept] = std::move(item);
+    ++kept;
+  }
+  all.erase(all.begin() + long(kept), all.end());
+}
+
+}  // namespace
+
 BandLayout SplitOff(BandLayout& band, double at) {
   BandLayout head, tail;
   head.name = tail.name = band.name;
@@ -31,54 +52,6 @@ BandLayout SplitOff(BandLayout& band, double at) {
   head.height = at;
   tail.splittable = true;
 
-  for (TextItem& t : band.items.texts) {
-    if (t.rect.top() < at - kEps) {
-      head.items.texts.push_back(std::move(t));
-    } else {
-      t.rect.translate(0, -at);
-      tail.items.texts.push_back(std::move(t));
-    }
-  }
-  for (PictureItem& p : band.items.pictures) {
-    if (p.rect.top() < at - kEps) {
-      head.items.pictures.push_back(std::move(p));
-    } else {
-      p.rect.translate(0, -at);
-      tail.items.pictures.push_back(std::move(p));
-    }
-  }
-  for (const BoxItem& b : band.items.boxes) {
-    if (b.rect.bottom() <= at + kEps) {
-      head.items.boxes.push_back(b);
-    } else if (b.rect.top() >= at - kEps) {
-      BoxItem moved = b;
-      moved.rect.translate(0, -at);
-      tail.items.boxes.push_back(moved);
-    } else {
-      BoxItem upper = b, lower = b;
-      upper.rect.setBottom(at);
-      lower.rect = QRectF(b.rect.left(), 0, b.rect.width(), b.rect.bottom() - at);
-      head.items.boxes.push_back(upper);
-      tail.items.boxes.push_back(lower);
-    }
-  }
-  for (const LineItem& l : band.items.lines) {
-    double top = std::min(l.line.y1(), l.line.y2()), bottom = std::max(l.line.y1(), l.line.y2());
-    if (bottom <= at + kEps && top < at - kEps) {
-      head.items.lines.push_back(l);
-    } else if (top >= at - kEps) {
-      LineItem moved = l;
-      moved.line.translate(0, -at);
-      tail.items.lines.push_back(moved);
-    } else {
-      QPointF cut = l.line.pointAt((at - l.line.y1()) / (l.line.y2() - l.line.y1()));
-      bool downwards = l.line.y1() < l.line.y2();
-      QPointF upperEnd = downwards ? l.line.p1() : l.line.p2();
-      QPointF lowerEnd = downwards ? l.line.p2() : l.line.p1();
-      head.items.lines.push_back({QLineF(upperEnd, cut), l.width, l.color});
-      tail.items.lines.push_back({QLineF(cut - QPointF(0, at), lowerEnd - QPointF(0, at)), l.width, l.color});
-    }
-  }
   for (const Span& a : band.atoms) {
     if (a.top < at - kEps)
       head.atoms.push_back({a.top, std::min(a.bottom, at)});
@@ -143,10 +116,52 @@ BandLayout SplitOff(BandLayout& band, double at) {
   for (Reprint& r : band.reprints)
     if (r.top >= at - kEps)
       tail.reprints.push_back({r.top - at, std::move(r.items), std::move(r.name), r.height, r.inList});
+  // The items: the ones above the cut go to the head, the others stay, moved up by the cut and down by what
+  // the continuation starts with; shapes and lines crossing the cut are drawn in two parts.
+  const double dy = pushDown - at;
+  Partition(
+      band.items.texts, head.items.texts, [&](const TextItem& t) { return t.rect.top() < at - kEps; },
+      [&](TextItem& t) { t.rect.translate(0, dy); });
+  Partition(
+      band.items.pictures, head.items.pictures, [&](const PictureItem& p) { return p.rect.top() < at - kEps; },
+      [&](PictureItem& p) { p.rect.translate(0, dy); });
+  Partition(
+      band.items.boxes, head.items.boxes,
+      [&](const BoxItem& b) {
+        if (b.rect.bottom() <= at + kEps) return true;
+        if (b.rect.top() < at - kEps) {
+          BoxItem upper = b;
+          upper.rect.setBottom(at);
+          head.items.boxes.push_back(upper);
+        }
+        return false;
+      },
+      [&](BoxItem& b) {
+        const double from = b.rect.top() < at - kEps ? at : b.rect.top();
+        b.rect = QRectF(b.rect.left(), from + dy, b.rect.width(), b.rect.bottom() - from);
+      });
+  Partition(
+      band.items.lines, head.items.lines,
+      [&](const LineItem& l) {
+        const double high = std::min(l.line.y1(), l.line.y2()), low = std::max(l.line.y1(), l.line.y2());
+        if (low <= at + kEps && high < at - kEps) return true;
+        if (high < at - kEps) {
+          const QPointF cut = l.line.pointAt((at - l.line.y1()) / (l.line.y2() - l.line.y1()));
+          const QPointF upperEnd = l.line.y1() < l.line.y2() ? l.line.p1() : l.line.p2();
+          head.items.lines.push_back({QLineF(upperEnd, cut), l.width, l.color});
+        }
+        return false;
+      },
+      [&](LineItem& l) {
+        if (std::min(l.line.y1(), l.line.y2()) < at - kEps) {
+          const QPointF cut = l.line.pointAt((at - l.line.y1()) / (l.line.y2() - l.line.y1()));
+          const QPointF lowerEnd = l.line.y1() < l.line.y2() ? l.line.p2() : l.line.p1();
+          l.line = QLineF(cut, lowerEnd);
+        }
+        l.line.translate(0, dy);
+      });
+  tail.items = std::move(band.items);
   if (pushDown > 0) {
-    PageItems moved;
-    moved.append(std::move(tail.items), 0, pushDown);
-    tail.items = std::move(moved);
     for (Span& a : tail.atoms) {
       a.top += pushDown;
       a.bottom += pushDown;

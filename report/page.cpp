@@ -1,6 +1,8 @@
 // Page model containers and the reading of page texts.
 #include "report/page.h"
 
+#include <algorithm>
+
 namespace est03::report {
 
 void PageItems::clear() {
@@ -11,7 +13,10 @@ void PageItems::clear() {
 }
 
 void PageItems::append(PageItems&& other, double dx, double dy) {
-  texts.reserve(texts.size() + other.texts.size());
+  // Grows geometrically: a band takes its cells a few items at a time, and an exact reserve would copy the
+  // whole band again for every cell.
+  if (texts.capacity() < texts.size() + other.texts.size())
+    texts.reserve(std::max(texts.size() + other.texts.size(), 2 * texts.capacity()));
   for (TextItem& t : other.texts) {
     t.rect.translate(dx, dy);
     texts.push_back(std::move(t));

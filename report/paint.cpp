@@ -11,15 +11,6 @@
 namespace est03::report {
 namespace {
 
-int Flags(const TextItem& t) {
-  int flags = Qt::TextSingleLine | Qt::TextDontClip;
-  flags |= t.align == Align::Right ? Qt::AlignRight : t.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
-  flags |= t.valign == VAlign::Bottom   ? Qt::AlignBottom
-           : t.valign == VAlign::Center ? Qt::AlignVCenter
-                                        : Qt::AlignTop;
-  return flags;
-}
-
 QPen PenOf(QRgb color, double width) {
   if (!qAlpha(color) || width <= 0) return Qt::NoPen;
   QPen pen(QColor::fromRgba(color), width);
@@ -76,7 +67,10 @@ void PaintPage(QPainter& painter, const Document& doc, int index, double s, cons
     const TextItem& t = page.texts[i];
     const QRectF r = px(t.rect);
     if (int(i) == options.highlightText) painter.fillRect(r, QColor(255, 230, 0, 160));
-    const QString text = doc.text(page, t);
+    QString text = doc.text(page, t);
+    // A single line: line breaks of a field's value show as spaces.
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+      text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
     if (t.font != font) {
       font = t.font;
       painter.setFont(fonts.at(t.font));
@@ -85,12 +79,22 @@ void PaintPage(QPainter& painter, const Document& doc, int index, double s, cons
       color = t.color;
       painter.setPen(QColor::fromRgba(t.color));
     }
-    const bool wide = metrics[t.font]->horizontalAdvance(text) > r.width() + 0.5;
+    const QFontMetricsF& m = *metrics[t.font];
+    const double width = m.horizontalAdvance(text);
+    const bool wide = width > r.width() + 0.5;
     if (wide) {
       painter.save();
       painter.setClipRect(r.adjusted(0, -r.height(), 0, r.height()), Qt::IntersectClip);
     }
-    painter.drawText(r, Flags(t), text);
+    // One line placed by hand from the width measured above: the rectangle form of drawText lays the text out
+    // again as a paragraph, which doubles the cost of every text of a long report.
+    const double x = t.align == Align::Right    ? r.right() - width
+                     : t.align == Align::Center ? r.center().x() - width / 2
+                                                : r.left();
+    const double y = t.valign == VAlign::Bottom   ? r.bottom() - m.descent()
+                     : t.valign == VAlign::Center ? r.center().y() + (m.ascent() - m.descent()) / 2
+                                                  : r.top() + m.ascent();
+    painter.drawText(QPointF(x, y), text);
     if (wide) painter.restore();
   }
   painter.restore();
