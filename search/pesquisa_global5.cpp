@@ -58,19 +58,9 @@ Variant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defaul
   return rows->value(row, ResultField - 1);
 }
 
-void TF_PesquisaGlobal5::QueryAfterOpen() {
-  for (int i = 0; i < rows->fieldCount(); ++i)
-    DBGrid1->setColumnHidden(i, rows->fieldName(i).toUpper() == "ROWID");
-}
+void TF_PesquisaGlobal5::QueryAfterOpen() { hideRowIdColumns(); }
 
-void TF_PesquisaGlobal5::FormShow() {
-  if (Tag == 1) {
-    Word_Search->setFocus();
-    Word_Search->selectAll();
-  } else {
-    DBGrid1->setFocus();
-  }
-}
+void TF_PesquisaGlobal5::FormShow() { focusSearchOrGrid(Tag == 1); }
 
 void TF_PesquisaGlobal5::B_LocalizaClick() {
   SearchDialog::B_LocalizaClick();

@@ -72,19 +72,9 @@ std::optional<QStringList> TF_PesquisaMultiplaSelecao5::Open(const QString& SQL,
 }
 
 // Reloading the rows resets the grid's selection, so every new list starts with nothing selected.
-void TF_PesquisaMultiplaSelecao5::QueryAfterOpen() {
-  for (int i = 0; i < rows->fieldCount(); ++i)
-    DBGrid1->setColumnHidden(i, rows->fieldName(i).toUpper() == "ROWID");
-}
+void TF_PesquisaMultiplaSelecao5::QueryAfterOpen() { hideRowIdColumns(); }
 
-void TF_PesquisaMultiplaSelecao5::FormShow() {
-  if (Tag == 1) {
-    Word_Search->setFocus();
-    Word_Search->selectAll();
-  } else {
-    DBGrid1->setFocus();
-  }
-}
+void TF_PesquisaMultiplaSelecao5::FormShow() { focusSearchOrGrid(Tag == 1); }
 
 void TF_PesquisaMultiplaSelecao5::B_LocalizaClick() {
   SearchDialog::B_LocalizaClick();

@@ -358,6 +358,20 @@ void SearchDialog::Pesquisar1Click() { B_LocalizaClick(); }
 void SearchDialog::OK1Click() { B_OK->click(); }
 void SearchDialog::Cancela1Click() { B_Cancela->click(); }
 
+void SearchDialog::hideRowIdColumns() {
+  for (int i = 0; i < rows->fieldCount(); ++i)
+    DBGrid1->setColumnHidden(i, rows->fieldName(i).toUpper() == "ROWID");
+}
+
+void SearchDialog::focusSearchOrGrid(bool withSearchBar) {
+  if (withSearchBar) {
+    Word_Search->setFocus();
+    Word_Search->selectAll();
+  } else {
+    DBGrid1->setFocus();
+  }
+}
+
 void SearchDialog::Localizar1Click() {
   B_LocalizaClick();
   if (isVisible()) DBGrid1->setFocus();

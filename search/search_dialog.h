@@ -131,6 +131,10 @@ class SearchDialog : public TF_Global_Form5 {
   void Localizar1Click();
   // Runs after every opening of Query, once the list holds its rows.
   virtual void QueryAfterOpen() {}
+  // ROWID columns stay in the rows (and count for the result column) but are never shown.
+  void hideRowIdColumns();
+  // At show: the search text, all selected, when the dialog has its search bar; the grid otherwise.
+  void focusSearchOrGrid(bool withSearchBar);
 
   LetterCase letterCase() const;
   // The row the grid points at (-1 on an empty list).
