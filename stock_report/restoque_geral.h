@@ -346,6 +346,9 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   void switchAllSegmentsOff(est03::db::Query& q);
   // Switches the segments of one tag on (one call per tag).
   static void switchSegmentOn(est03::db::Query& q, const char* tag);
+  // The filters every handler switches and binds alike: packing period, movement kinds, product mix,
+  // conservation type and boxes available for sale.
+  void switchPanelSegments(est03::db::Query& q);
   // The synthetic handler: every filter segment by its rule and the ordering (the expiry-date orderings replace
   // the plain ones when withExpiryOrder is true).
   void switchSyntheticSegments(est03::db::Query& q, bool withExpiryOrder);

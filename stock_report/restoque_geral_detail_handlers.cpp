@@ -175,13 +175,7 @@ void TF_REstoqueGeral::openDetail(Query& q, Query& master, const DetailKeys& key
     }
   }
 
-  if (chk_dataEmbalagem->isChecked()) {
-    switchSegmentOn(q, "P_DATA_EMBALAGEM");
-    q.paramByName("P_DATA_EMBALAGEM_INI").setAsDate(DT_EmbalagemInicio->date());
-    q.paramByName("P_DATA_EMBALAGEM_FIM").setAsDate(DT_EmbalagemFim->date());
-  }
-  if (vUtilizaFiltroEspecieMovimento > 0) switchSegmentOn(q, "P_ESPECIE_MOVIMENTO");
-  if (vUtilizaFiltroMixProduto > 0) switchSegmentOn(q, "P_MIX_PRODUTO");
+  switchPanelSegments(q);
   if (vUtilizaFiltroLote > 0) switchSegmentOn(q, "P_LOTE_ABATE");
   if (vUtilizaFiltroDataBase > 0) {
     switchSegmentOn(q, "P_DATA_BASE");
@@ -191,11 +185,6 @@ void TF_REstoqueGeral::openDetail(Query& q, Query& master, const DetailKeys& key
     else
       q.paramByName("DATA_BASE").clear();
   }
-  if (EditInteger(edtConservacao) > 0) {
-    switchSegmentOn(q, "P_ID_TIPO_CONSERVACAO");
-    q.paramByName("P_ID_TIPO_CONSERVACAO").setAsFloat(EditFloat(edtConservacao));
-  }
-  if (chkListarSomenteCaixasDisponivel->isChecked()) switchSegmentOn(q, "P_DISPONIVEL_VENDA");
 
   if (!addressed && chkAgruparEnderecadas->isChecked()) switchSegmentOn(q, "P_QUEBRA_ENDERECAMENTO");
   if (!ckbDataBase->isChecked()) {

@@ -36,6 +36,21 @@ void TF_REstoqueGeral::switchAllSegmentsOff(Query& q) {
   AlternaSegmentosSQL(q, tags, false);
 }
 
+void TF_REstoqueGeral::switchPanelSegments(Query& q) {
+  if (chk_dataEmbalagem->isChecked()) {
+    switchSegmentOn(q, "P_DATA_EMBALAGEM");
+    q.paramByName("P_DATA_EMBALAGEM_INI").setAsDate(DT_EmbalagemInicio->date());
+    q.paramByName("P_DATA_EMBALAGEM_FIM").setAsDate(DT_EmbalagemFim->date());
+  }
+  if (vUtilizaFiltroEspecieMovimento > 0) switchSegmentOn(q, "P_ESPECIE_MOVIMENTO");
+  if (vUtilizaFiltroMixProduto > 0) switchSegmentOn(q, "P_MIX_PRODUTO");
+  if (EditInteger(edtConservacao) > 0) {
+    switchSegmentOn(q, "P_ID_TIPO_CONSERVACAO");
+    q.paramByName("P_ID_TIPO_CONSERVACAO").setAsFloat(EditFloat(edtConservacao));
+  }
+  if (chkListarSomenteCaixasDisponivel->isChecked()) switchSegmentOn(q, "P_DISPONIVEL_VENDA");
+}
+
 void TF_REstoqueGeral::switchSyntheticSegments(Query& q, bool withExpiryOrder) {
   switchAllSegmentsOff(q);
   if (EditInteger(edt_empresa) > 0) switchSegmentOn(q, "P_CODIGO_EMPRESA");
@@ -51,24 +66,13 @@ void TF_REstoqueGeral::switchSyntheticSegments(Query& q, bool withExpiryOrder) {
     switchSegmentOn(q, "P_CAMARA");
   }
   if (Chk_Periodo->isChecked()) switchSegmentOn(q, "P_DATA");
-  if (chk_dataEmbalagem->isChecked()) {
-    switchSegmentOn(q, "P_DATA_EMBALAGEM");
-    q.paramByName("P_DATA_EMBALAGEM_INI").setAsDate(DT_EmbalagemInicio->date());
-    q.paramByName("P_DATA_EMBALAGEM_FIM").setAsDate(DT_EmbalagemFim->date());
-  }
-  if (vUtilizaFiltroEspecieMovimento > 0) switchSegmentOn(q, "P_ESPECIE_MOVIMENTO");
-  if (vUtilizaFiltroMixProduto > 0) switchSegmentOn(q, "P_MIX_PRODUTO");
+  switchPanelSegments(q);
   if (vUtilizaFiltroDataBase > 0) switchSegmentOn(q, "P_DATA_BASE");
   if (vUtilizaFiltroLote > 0) switchSegmentOn(q, "P_LOTE_ABATE");
   if (EditInteger(Edt_Almoxarifado) > 0) {
     switchSegmentOn(q, "P_ALMOXARIFADO");
     q.paramByName("P_ALMOXARIFADO").setAsFloat(EditFloat(Edt_Almoxarifado));
   }
-  if (EditInteger(edtConservacao) > 0) {
-    switchSegmentOn(q, "P_ID_TIPO_CONSERVACAO");
-    q.paramByName("P_ID_TIPO_CONSERVACAO").setAsFloat(EditFloat(edtConservacao));
-  }
-  if (chkListarSomenteCaixasDisponivel->isChecked()) switchSegmentOn(q, "P_DISPONIVEL_VENDA");
   const bool porDescricao = rgOrdenacao->itemIndex() != 0;
   if (withExpiryOrder)
     switchSegmentOn(q, porDescricao ? "P_ORDER_VALIDADEDESC" : "P_ORDER_VALIDADECOD");
@@ -132,11 +136,7 @@ void TF_REstoqueGeral::Q_CamaraEnderecoBeforeOpen(Query& DataSet) {
     q.paramByName("P_DATA_INICIAL").setAsDate(DT_Inicial->date());
     q.paramByName("P_DATA_FINAL").setAsDate(DT_Final->date());
   }
-  if (chk_dataEmbalagem->isChecked()) {
-    switchSegmentOn(q, "P_DATA_EMBALAGEM");
-    q.paramByName("P_DATA_EMBALAGEM_INI").setAsDate(DT_EmbalagemInicio->date());
-    q.paramByName("P_DATA_EMBALAGEM_FIM").setAsDate(DT_EmbalagemFim->date());
-  }
+  switchPanelSegments(q);
   if (EditInteger(Edt_Almoxarifado) > 0) {
     switchSegmentOn(q, "P_ALMOXARIFADO");
     q.paramByName("P_ALMOXARIFADO").setAsFloat(EditFloat(Edt_Almoxarifado));
@@ -161,8 +161,6 @@ void TF_REstoqueGeral::Q_CamaraEnderecoBeforeOpen(Query& DataSet) {
       q.paramByName(part.tag).setAsString(part.edit->text().toStdString());
     }
   }
-  if (vUtilizaFiltroEspecieMovimento > 0) switchSegmentOn(q, "P_ESPECIE_MOVIMENTO");
-  if (vUtilizaFiltroMixProduto > 0) switchSegmentOn(q, "P_MIX_PRODUTO");
   if (vUtilizaFiltroDataBase > 0) {
     switchSegmentOn(q, "P_DATA_BASE");
     if (edtDataBase->date() > 0)
@@ -170,11 +168,6 @@ void TF_REstoqueGeral::Q_CamaraEnderecoBeforeOpen(Query& DataSet) {
     else
       q.paramByName("DATA_BASE").clear();
   }
-  if (EditInteger(edtConservacao) > 0) {
-    switchSegmentOn(q, "P_ID_TIPO_CONSERVACAO");
-    q.paramByName("P_ID_TIPO_CONSERVACAO").setAsFloat(EditFloat(edtConservacao));
-  }
-  if (chkListarSomenteCaixasDisponivel->isChecked()) switchSegmentOn(q, "P_DISPONIVEL_VENDA");
   switchSegmentOn(q, rgOrdenacao->itemIndex() != 0 ? "P_ORDER_DESCRICAO" : "P_ORDER_CODIGO");
 
   q.paramByName("P_CODIGO_PRODUTO").setAsFloat(EditFloat(EdtProduto));
