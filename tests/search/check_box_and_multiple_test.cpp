@@ -68,9 +68,10 @@ TEST_F(CheckBoxSearchTest, TheStatusBoxesFilterAndPaintTheRows) {
     EXPECT_EQ(painted, c.inativos) << c.fault << ": only the inactive row is red";
     EXPECT_EQ(chosen.has_value(), c.codes.size() == 1) << c.fault;
     EXPECT_EQ(messages.boxes.size(), c.ativos || c.inativos ? 0u : 1u) << c.fault;
-    if (!c.ativos && !c.inativos)
+    if (!c.ativos && !c.inativos) {
       EXPECT_EQ(messages.boxes[0].text,
                 QString::fromUtf8("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+    }
   }
   EXPECT_TRUE(errors.empty());
 }

@@ -142,7 +142,9 @@ TEST_F(PesquisaGlobal5Test, EveryOperatorAndLetterCaseFiltersTheList) {
     EXPECT_EQ(shown, c.codes) << c.fault;
     // One row left is accepted at once; otherwise the window waits.
     EXPECT_EQ(result.isNull(), c.codes.size() != 1) << c.fault;
-    if (c.codes.size() == 1) EXPECT_EQ(result.toString(), c.codes[0].toStdString()) << c.fault;
+    if (c.codes.size() == 1) {
+      EXPECT_EQ(result.toString(), c.codes[0].toStdString()) << c.fault;
+    }
   }
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(Count("SELECT COUNT(*) FROM KOLVA_VEN.LINHA"), 7);
