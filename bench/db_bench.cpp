@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "db/database.h"
 #include "db/datetime.h"
 #include "db/query.h"
@@ -18,6 +19,9 @@
 #include "line_template.h"
 
 namespace {
+
+using est03::bench::DemoDatabase;
+using est03::bench::Median;
 
 using namespace est03::db;
 using Clock = std::chrono::steady_clock;
@@ -73,11 +77,6 @@ SELECT SEQUENCIAL_LINHA, CODIGO_LINHA, CODIGO_LINHA || ' ' || DESCRICAO_LINHA AS
 )";
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 std::vector<ParamDecl> DeclsOf(const std::string& text) {
   Query q;
@@ -184,19 +183,6 @@ double TimeHand(const std::string& dbPath, int runs, int& rows) {
   sqlite3_finalize(st);
   sqlite3_close(db);
   return Median(t);
-}
-
-std::string DemoDatabase(int boxes) {
-  std::filesystem::create_directories("bench-data");
-  std::string path = "bench-data/demo_" + std::to_string(boxes) + ".db";
-  if (!std::filesystem::exists(path)) {
-    std::string cmd = std::string(EST03_DEMO_DB_TOOL) + " --out " + path + " --boxes " + std::to_string(boxes);
-    if (std::system(cmd.c_str()) != 0) {
-      std::fprintf(stderr, "could not create %s\n", path.c_str());
-      std::exit(1);
-    }
-  }
-  return path;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "db/database.h"
 #include "db/datetime.h"
 #include "db/query.h"
@@ -31,27 +32,12 @@
 
 namespace {
 
+using est03::bench::DemoDatabase;
+using est03::bench::Median;
+
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-std::string DemoDatabase(int boxes) {
-  std::filesystem::create_directories("bench-data");
-  std::string path = "bench-data/demo_" + std::to_string(boxes) + ".db";
-  if (!std::filesystem::exists(path)) {
-    std::string cmd = std::string(EST03_DEMO_DB_TOOL) + " --out " + path + " --boxes " + std::to_string(boxes);
-    if (std::system(cmd.c_str()) != 0) {
-      std::fprintf(stderr, "could not create %s\n", path.c_str());
-      std::exit(1);
-    }
-  }
-  return path;
-}
 
 // The median of three runs of a command, its output discarded.
 double TimeCommand(const std::string& command) {
