@@ -10,6 +10,7 @@
 #include "forms/print_form.h"
 #include "forms/relatorio_exportar.h"
 #include "forms/workbook.h"
+#include "report/errors.h"
 #include "report/report.h"
 
 using est03::ui::kNo;

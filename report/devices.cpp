@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+#include "report/errors.h"
 #include "report/paint.h"
 #include "report/report.h"
 

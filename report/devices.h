@@ -13,7 +13,7 @@ class QWidget;
 
 namespace est03::report {
 
-// Writes doc to path, all or nothing: a file that cannot be written raises FileError (report.h) and leaves no
+// Writes doc to path, all or nothing: a file that cannot be written raises FileError (errors.h) and leaves no
 // partial file behind; an existing file is replaced only once the new one is complete.
 void WritePdf(const Document& doc, const QString& path);
 

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <set>
 
+#include "report/errors.h"
 #include "report/report.h"
 
 namespace est03::report {

@@ -7,6 +7,7 @@
 #include "db/datetime.h"
 #include "report/devices.h"
 #include "report/engine_p.h"
+#include "report/errors.h"
 
 namespace est03::report {
 

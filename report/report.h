@@ -8,10 +8,10 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "report/errors.h"
 #include "report/layout.h"
 #include "report/page.h"
 #include "report/pipeline.h"
@@ -20,21 +20,6 @@ class QDialog;
 class QWidget;
 
 namespace est03::report {
-
-// A layout that cannot be read, or a report that cannot be generated or printed as laid out.
-class ReportError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// An output file that could not be written: its path and the system's reason.
-class FileError : public ReportError {
- public:
-  FileError(const std::string& message, QString path, QString reason)
-      : ReportError(message), path(std::move(path)), reason(std::move(reason)) {}
-  QString path;
-  QString reason;
-};
 
 enum class DeviceType { Screen, Printer, PDFFile };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "report/engine_p.h"
+#include "report/errors.h"
 
 namespace est03::report::detail {
 

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <array>
 
+#include "report/errors.h"
+
 namespace est03::layouts {
 namespace {
 
