@@ -6,14 +6,10 @@
 #include <map>
 #include <stdexcept>
 
-// The resources of a static library are registered by hand.
-static void RegisterLookupFiles() { Q_INIT_RESOURCE(lookups); }
-
 namespace est03::stock {
 namespace {
 
 std::map<QString, templates::QueryTemplate> ReadAll() {
-  RegisterLookupFiles();
   std::map<QString, templates::QueryTemplate> all;
   const QDir dir(":/lookups");
   for (const QString& file : dir.entryList({"*.sql"}, QDir::Files)) {

@@ -1,5 +1,6 @@
 // The search statements of the filter fields, kept as data files beside the report's templates (in the same
-// file format, stock_report/templates/README.md) and embedded in the library through their own resource file.
+// file format, stock_report/templates/README.md) and embedded in the library as Qt resources
+// (":/lookups/<name>.sql").
 #pragma once
 
 #include <QString>
