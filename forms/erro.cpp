@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kNavy = "#000080";
 
 // The message for the user: what the database's message function makes of the error's text.
-QString MensagemParaUsuario(const QString& technical) {
+QString UserMessage(const QString& technical) {
   try {
     est03::db::Query query;
     query.sql().add("select kolva.pkg_erro.mensagem_erro(:1) mensagem from dual");
@@ -122,7 +122,7 @@ void TF_Erro::Translate(QObject*, const std::exception& E) {
 
 void TF_Erro::ShowMessage(const QString& technical) {
   sMensagemTecnica = technical;
-  Memo1->setPlainText(MensagemParaUsuario(technical));
+  Memo1->setPlainText(UserMessage(technical));
   QScopedValueRollback<bool> showing(showing_, true);
   est03::ui::ShowModal(*this);
 }

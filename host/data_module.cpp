@@ -59,7 +59,7 @@ TDataModule_Library::~TDataModule_Library() {
   if (est03::ui::MainDispatcher() == &siLangDispatcher_Main) est03::ui::SetMainDispatcher(nullptr);
 }
 
-void TDataModule_Library::SincronizaConexao(std::shared_ptr<est03::db::Connection> host) {
+void TDataModule_Library::SyncConnection(std::shared_ptr<est03::db::Connection> host) {
   Database1.closeDataSets();
   Database1.detach();
   Database1.attach(host);

@@ -22,7 +22,7 @@ class TDataModule_Library : public QObject {
   // The handoff's database steps: closes what runs on Data_Base, attaches the host's connection, takes over the
   // session parameters the host left (the rows are deleted), attaches again and switches the language. A
   // failure leaves the steps already done; after the parameters are read it leaves Database1 detached.
-  void SincronizaConexao(std::shared_ptr<est03::db::Connection> host);
+  void SyncConnection(std::shared_ptr<est03::db::Connection> host);
 
   // The session parameters, "name=value" lines read from KOLVA.KOLVA_SESSION in N_VALUE order; the rows are
   // deleted (no commit: the host's session decides).

@@ -12,7 +12,7 @@ __attribute__((constructor)) void LoadModule() {
 }
 
 __attribute__((destructor)) void UnloadModule() {
-  est03::ui::Guard(nullptr, [] { est03::host::Descarrega(); });
+  est03::ui::Guard(nullptr, [] { est03::host::Unload(); });
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ void LibExit() {
   if (g_ownApplication) EndOwnApplication();
 }
 
-void Descarrega() {
+void Unload() {
   if (QCoreApplication::instance()) {
     if (g_postRoutine) qRemovePostRoutine(HostApplicationEnding);
     g_postRoutine = false;
@@ -222,7 +222,7 @@ void DBSync(const Est03Connection* connection) {
   std::shared_ptr<db::Connection> host = HostConnection(connection);
   // LibExit removes the handler before F_Erro goes.
   ui::SetExceptionHandler([](QObject* sender, const std::exception& error) { F_Erro->Translate(sender, error); });
-  DataModule_Library->SincronizaConexao(std::move(host));
+  DataModule_Library->SyncConnection(std::move(host));
   g_state = ModuleState::Attached;
   EndBeforeQtAtExit();
 }

@@ -23,7 +23,7 @@ void InicializaModulo();
 void LibExit();
 // Library unload: whatever the module still owns (report windows of modeless shows) goes, and the module's
 // hooks leave the application object.
-void Descarrega();
+void Unload();
 
 // The host's connection as a driver connection (ODBC handle or sqlite3*).
 std::shared_ptr<db::Connection> HostConnection(const Est03Connection* connection);

@@ -31,7 +31,7 @@ Variant Code(const QString& text) { return Variant(text.toStdString()); }
 
 QString Text(const Variant& value) { return QString::fromStdString(value.toString()); }
 
-QString Descricao(const char* table, const char* field, const char* keyColumn, const QString& code) {
+QString DescriptionOf(const char* table, const char* field, const char* keyColumn, const QString& code) {
   return Text(BuscaCampo(table, field, keyColumn, "", Code(code)));
 }
 
@@ -55,7 +55,7 @@ Dialog& Shared(Dialog* dialog) {
 }
 
 // The single-value search as the filter fields open it; null when the user cancels.
-Variant PesquisaCodigo(const char* search, int defaultOperator, const est03::search::SqlParams& params = {}) {
+Variant SearchCode(const char* search, int defaultOperator, const est03::search::SqlParams& params = {}) {
   return Shared(F_PesquisaGlobal5)
       .Open(Statement(search), 1, 2, defaultOperator, est03::search::pgWordSearch, "", params);
 }
@@ -64,7 +64,7 @@ constexpr int kIniciado = 1;
 constexpr int kContendo = 3;
 
 // The first code chosen in the check-box search, or nothing.
-std::optional<QString> PesquisaMarcada(const char* search, est03::search::SqlParams params) {
+std::optional<QString> FirstChecked(const char* search, est03::search::SqlParams params) {
   TF_PesquisaGlobal5Report& dialog = Shared(F_PesquisaGlobal5Report);
   dialog.parametrosPesquisa.Sql = Statement(search);
   dialog.parametrosPesquisa.parametros = std::move(params);
@@ -74,7 +74,7 @@ std::optional<QString> PesquisaMarcada(const char* search, est03::search::SqlPar
 }
 
 // The codes chosen in a multiple-selection search of its own, appended as lines of list.
-void AcrescentaEscolhidos(const char* search, const est03::search::SqlParams& params, QPlainTextEdit* list) {
+void AppendChosen(const char* search, const est03::search::SqlParams& params, QPlainTextEdit* list) {
   auto dialog = std::make_unique<TF_PesquisaMultiplaSelecao5>();
   const std::optional<QStringList> chosen =
       dialog->Open(Statement(search), 1, 2, kContendo, pgWordSearchMultiplaSelecao, "", params);
@@ -87,7 +87,7 @@ void AcrescentaEscolhidos(const char* search, const est03::search::SqlParams& pa
 void TF_REstoqueGeral::edt_empresaExit() {
   EmptyBecomes0(edt_empresa);
   if (edt_empresa->text() != "0") {
-    Label4->setText(Descricao("KOLVA_FIS.Empresa", "Razao_Social", "Codigo_empresa", edt_empresa->text()));
+    Label4->setText(DescriptionOf("KOLVA_FIS.Empresa", "Razao_Social", "Codigo_empresa", edt_empresa->text()));
     ConfiguraPainelLote(Code(edt_empresa->text()).toDouble());
   } else {
     Label4->setText("<Todas>");
@@ -121,7 +121,7 @@ void TF_REstoqueGeral::PesquisaAlmoxarifado(int codigoEmpresa, QString& codigoAl
     return;
   }
   const est03::search::SqlParams empresa = {{"codigo_empresa", Variant(static_cast<int32_t>(codigoEmpresa))}};
-  if (pesquisar) codigoAlmoxarifado = PesquisaMarcada("almoxarifado", empresa).value_or("0");
+  if (pesquisar) codigoAlmoxarifado = FirstChecked("almoxarifado", empresa).value_or("0");
   if (codigoAlmoxarifado.trimmed() == "0") {
     lbl_AlmoxarifadoDescricao->setText("<Todos>");
     Edt_Almoxarifado->setText("0");
@@ -150,7 +150,7 @@ void TF_REstoqueGeral::edLinhaExit() {
   EmptyBecomes0(edLinha);
   lblLinha->setText(edLinha->text() == "0"
                         ? "<Todas>"
-                        : Descricao("KOLVA_VEN.LINHA", "DESCRICAO", "CODIGO_LINHA", edLinha->text()));
+                        : DescriptionOf("KOLVA_VEN.LINHA", "DESCRICAO", "CODIGO_LINHA", edLinha->text()));
 }
 
 void TF_REstoqueGeral::edCamaraExit() {
@@ -161,7 +161,7 @@ void TF_REstoqueGeral::edCamaraExit() {
   else if (codigo == 0)
     lblCamara->setText("<Todas>");
   else
-    lblCamara->setText(Descricao("KOLVA_MAT.CAMARA", "DESCRICAO", "CODIGO_CAMARA", edCamara->text()));
+    lblCamara->setText(DescriptionOf("KOLVA_MAT.CAMARA", "DESCRICAO", "CODIGO_CAMARA", edCamara->text()));
   if (cmbQuebra->currentIndex() == kQuebraCamaraEndereco) ConfiguraPainelEndereco(true);
 }
 
@@ -173,15 +173,16 @@ void TF_REstoqueGeral::edContratoExit() {
   else if (codigo == 0)
     lblContrato->setText("<Todos>");
   else
-    lblContrato->setText(Descricao("KOLVA_VEN.ORDEM_VENDA", "DESCRICAO", "ID_ORDEM_VENDA", edContrato->text()));
+    lblContrato->setText(
+        DescriptionOf("KOLVA_VEN.ORDEM_VENDA", "DESCRICAO", "ID_ORDEM_VENDA", edContrato->text()));
 }
 
 void TF_REstoqueGeral::edtConservacaoExit() {
   EmptyBecomes0(edtConservacao);
-  txtConservacao->setText(
-      Code(edtConservacao->text()).toInt() == 0
-          ? "<Todos>"
-          : Descricao("KOLVA_VEN.TIPO_CONSERVACAO", "DESCRICAO", "ID_TIPO_CONSERVACAO", edtConservacao->text()));
+  txtConservacao->setText(Code(edtConservacao->text()).toInt() == 0
+                              ? "<Todos>"
+                              : DescriptionOf("KOLVA_VEN.TIPO_CONSERVACAO", "DESCRICAO", "ID_TIPO_CONSERVACAO",
+                                              edtConservacao->text()));
 }
 
 void TF_REstoqueGeral::EdtProdutoExit() {
@@ -261,7 +262,7 @@ void TF_REstoqueGeral::Edt_EnderecoExit() {
 // A single-value search: a choice replaces the code and the field's exit handler runs at once; a cancel
 // changes nothing.
 void TF_REstoqueGeral::btn_empresaClick(QObject*) {
-  const Variant codigo = PesquisaCodigo("empresa", kIniciado);
+  const Variant codigo = SearchCode("empresa", kIniciado);
   if (codigo.isNull()) return;
   edt_empresa->setText(Text(codigo));
   edt_empresaExit();
@@ -274,7 +275,7 @@ void TF_REstoqueGeral::b_almoxarifadoClick(QObject*) {
 
 void TF_REstoqueGeral::b_LinhaClick(QObject*) {
   setActiveControl(edLinha);
-  const Variant codigo = PesquisaCodigo("linha", kIniciado);
+  const Variant codigo = SearchCode("linha", kIniciado);
   if (codigo.isNull()) return;
   edLinha->setText(Text(codigo));
   edLinhaExit();
@@ -282,7 +283,7 @@ void TF_REstoqueGeral::b_LinhaClick(QObject*) {
 
 void TF_REstoqueGeral::b_CamaraClick(QObject*) {
   setActiveControl(edCamara);
-  const Variant codigo = PesquisaCodigo("camara", kIniciado);
+  const Variant codigo = SearchCode("camara", kIniciado);
   if (codigo.isNull()) return;
   edCamara->setText(Text(codigo));
   edCamaraExit();
@@ -291,7 +292,7 @@ void TF_REstoqueGeral::b_CamaraClick(QObject*) {
 void TF_REstoqueGeral::b_ContratoClick(QObject*) {
   setActiveControl(edContrato);
   const Variant codigo =
-      PesquisaCodigo("contrato", kIniciado, {{"codigo_empresa", Code(edt_empresa->text()).toDouble()}});
+      SearchCode("contrato", kIniciado, {{"codigo_empresa", Code(edt_empresa->text()).toDouble()}});
   if (codigo.isNull()) return;
   edContrato->setText(Text(codigo));
   edContratoExit();
@@ -299,14 +300,14 @@ void TF_REstoqueGeral::b_ContratoClick(QObject*) {
 
 void TF_REstoqueGeral::btnConservacaoClick(QObject*) {
   setActiveControl(edtConservacao);
-  const Variant codigo = PesquisaCodigo("conservacao", kContendo);
+  const Variant codigo = SearchCode("conservacao", kContendo);
   if (codigo.isNull()) return;
   edtConservacao->setText(Text(codigo));
   edtConservacaoExit();
 }
 
 void TF_REstoqueGeral::SpeedButton1Click(QObject*) {
-  const Variant codigo = PesquisaCodigo(
+  const Variant codigo = SearchCode(
       "produto", kIniciado,
       {{"codigo_linha", Code(edLinha->text())}, {"id_tipo_conservacao", Code(edtConservacao->text()).toDouble()}});
   if (codigo.isNull()) return;
@@ -315,7 +316,7 @@ void TF_REstoqueGeral::SpeedButton1Click(QObject*) {
 }
 
 void TF_REstoqueGeral::btnMixProdutoClick(QObject*) {
-  const Variant codigo = PesquisaCodigo("mix_produto", kIniciado);
+  const Variant codigo = SearchCode("mix_produto", kIniciado);
   if (codigo.isNull()) return;
   edtMixProduto->setText(Text(codigo));
   edtMixProdutoExit();
@@ -324,8 +325,8 @@ void TF_REstoqueGeral::btnMixProdutoClick(QObject*) {
 void TF_REstoqueGeral::SpB_EnderecoClick(QObject*) {
   setActiveControl(Edt_Endereco);
   const std::optional<QString> codigo =
-      PesquisaMarcada("endereco", {{"codigo_almoxarifado", Variant(IntegerOr0(Edt_Almoxarifado->text()))},
-                                   {"codigo_camara", Variant(IntegerOr0(edCamara->text()))}});
+      FirstChecked("endereco", {{"codigo_almoxarifado", Variant(IntegerOr0(Edt_Almoxarifado->text()))},
+                                {"codigo_camara", Variant(IntegerOr0(edCamara->text()))}});
   if (!codigo) return;
   Edt_Endereco->setText(*codigo);
   Edt_EnderecoExit();
@@ -336,11 +337,11 @@ void TF_REstoqueGeral::btnLoteAbateClick(QObject*) {
   const double codigoEmpresa =
       empresa != "0" && !empresa.isEmpty() ? Code(empresa).toDouble() : est03::db::EmpresaAtual();
   setActiveControl(memoLoteAbate);
-  AcrescentaEscolhidos("lote_abate", {{"codigo_empresa", codigoEmpresa}}, memoLoteAbate);
+  AppendChosen("lote_abate", {{"codigo_empresa", codigoEmpresa}}, memoLoteAbate);
 }
 
 void TF_REstoqueGeral::btnEspecieMovimentoClick(QObject*) {
   if (!btnEspecieMovimento->isEnabled()) return;
   setActiveControl(edtEspecieMovimento);
-  AcrescentaEscolhidos("especie_movimento", {}, edtEspecieMovimento);
+  AppendChosen("especie_movimento", {}, edtEspecieMovimento);
 }

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kAlturaComLote = 727;
-constexpr int kAlturaLinhaEndereco = 26;
+constexpr int kHeightWithLotRow = 727;
+constexpr int kAddressRowHeight = 26;
 
 // A code as a number, 0 when the text is not one.
 double NumberOr0(const QString& text) {
@@ -37,7 +37,7 @@ void TF_REstoqueGeral::ConfiguraPainelLote(double codigoEmpresa) {
   const bool imprimeLote =
       !Q_Parametros.eof() && Q_Parametros.fieldByName("IMPRIME_LOTE_ABATE_TESTEIRA").asFloat() == 1;
   pnlLote->setVisible(imprimeLote);
-  setFixedHeight(imprimeLote ? kAlturaComLote : kAlturaComLote - pnlLote->minimumHeight());
+  setFixedHeight(imprimeLote ? kHeightWithLotRow : kHeightWithLotRow - pnlLote->minimumHeight());
 }
 
 bool TF_REstoqueGeral::CamaraPossuiEstruturaEndereco(double codigoCamara) {
@@ -58,7 +58,7 @@ bool TF_REstoqueGeral::CamaraPossuiEstruturaEndereco(double codigoCamara) {
 void TF_REstoqueGeral::ConfiguraPainelEndereco(bool exibir) {
   Pnl_CamaraEndereco->setVisible(exibir);
   if (exibir) {
-    Pnl_CamaraEndereco->setFixedHeight(kAlturaLinhaEndereco);
+    Pnl_CamaraEndereco->setFixedHeight(kAddressRowHeight);
     if (CamaraPossuiEstruturaEndereco(NumberOr0(edCamara->text()))) {
       Pnl_EstruturaEndereco->show();
       Pnl_Endereco->hide();

@@ -49,7 +49,7 @@ class HostModuleTest : public testing::Test {
   }
   void TearDown() override {
     LibExit();
-    Descarrega();
+    Unload();
     sqlite3_close(host_);
     std::filesystem::remove(path_);
   }
@@ -325,7 +325,7 @@ TEST_F(HostModuleTest, ModelessWindowsStayAliveAndTheReferenceFollowsTheLatest) 
   EXPECT_FALSE(first->isVisible());
   LibExit();
   EXPECT_FALSE(second.isNull()) << "LibExit leaves them to the unload";
-  Descarrega();
+  Unload();
   EXPECT_TRUE(first.isNull());
   EXPECT_TRUE(second.isNull());
   EXPECT_TRUE(F_REstoqueGeral.isNull());
