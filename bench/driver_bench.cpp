@@ -28,7 +28,7 @@
 #include "forms/messages.h"
 #include "report/devices.h"
 #include "report/report.h"
-#include "stock_report/restoque_geral.h"
+#include "stock_report/report_window.h"
 
 namespace {
 

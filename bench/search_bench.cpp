@@ -16,8 +16,8 @@
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
 #include "forms/messages.h"
-#include "search/pesquisa_global5.h"
-#include "search/pesquisa_global5_report.h"
+#include "search/global_search5.h"
+#include "search/global_search5_report.h"
 #include "stock_report/lookup_statements.h"
 #include "tools/demo_db/demo_plant.h"
 

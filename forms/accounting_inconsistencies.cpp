@@ -1,6 +1,6 @@
 // The grid shows the first 250 characters of each description; the printed report gives the whole text in a
 // memo that grows with it.
-#include "forms/inconsistencia_contabil.h"
+#include "forms/accounting_inconsistencies.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -84,7 +84,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
   footerLayout->addStretch(1);
   bodyLayout()->addWidget(footer);
 
-  Relatorio = est03::report::Report::load(":/forms/layouts/inconsistencia_contabil.json");
+  Relatorio = est03::report::Report::load(":/forms/layouts/accounting_inconsistencies.json");
   Relatorio->setPipeline(Relatorio->layout().pipeline, &Q_Relatorio);
   Relatorio->band("ppHeaderBand1")->beforePrint = [this](est03::report::Band&) { RelatorioBeforePrint(); };
   Relatorio->showModal = [](QDialog& dialog) { return est03::ui::ShowModal(dialog); };

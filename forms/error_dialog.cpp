@@ -1,7 +1,7 @@
 // The dialog's pictures are resources of the module. The message lookup runs on the same connection as the
 // failed statement; when it fails too (the connection is gone) the error's own text is the message, so the user
 // always reads something.
-#include "forms/erro.h"
+#include "forms/error_dialog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "db/query.h"
+#include "forms/accounting_inconsistencies.h"
 #include "forms/error_path.h"
-#include "forms/inconsistencia_contabil.h"
 #include "forms/messages.h"
 
 TF_Erro* F_Erro = nullptr;
@@ -57,13 +57,13 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
   Image1 = new QLabel(this);
   Image1->setObjectName("Image1");
   Image1->setGeometry(0, 0, 479, 208);
-  Image1->setPixmap(QPixmap(":/forms/images/erro_fundo.png"));
+  Image1->setPixmap(QPixmap(":/forms/images/error_background.png"));
   Image1->setScaledContents(true);
 
   Image2 = new QLabel(this);
   Image2->setObjectName("Image2");
   Image2->setGeometry(20, 7, 53, 57);
-  Image2->setPixmap(QPixmap(":/forms/images/erro_icone.png"));
+  Image2->setPixmap(QPixmap(":/forms/images/error_icon.png"));
 
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName("Memo1");

@@ -1,6 +1,6 @@
 // The save button is the consultation window's search button with a new caption; its base step takes the
 // focus off the path, so what the user typed last is in the edit when the export starts.
-#include "forms/relatorio_exportar.h"
+#include "forms/export_dialog.h"
 
 #include <QComboBox>
 #include <QFileDialog>

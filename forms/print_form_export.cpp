@@ -6,9 +6,9 @@
 #include <QStandardPaths>
 #include <memory>
 
+#include "forms/export_dialog.h"
 #include "forms/messages.h"
 #include "forms/print_form.h"
-#include "forms/relatorio_exportar.h"
 #include "forms/workbook.h"
 #include "report/errors.h"
 #include "report/report.h"

@@ -26,16 +26,16 @@
 #include "db/lookups.h"
 #include "db/odbc/odbc_connection.h"
 #include "db/sqlite/sqlite_connection.h"
-#include "forms/erro.h"
+#include "forms/error_dialog.h"
 #include "forms/error_path.h"
 #include "forms/messages.h"
 #include "host/data_module.h"
 #include "host/session.h"
-#include "search/pesquisa_global.h"
-#include "search/pesquisa_global2.h"
-#include "search/pesquisa_global5.h"
-#include "search/pesquisa_global5_report.h"
-#include "stock_report/restoque_geral.h"
+#include "search/global_search.h"
+#include "search/global_search2.h"
+#include "search/global_search5.h"
+#include "search/global_search5_report.h"
+#include "stock_report/report_window.h"
 
 namespace est03::host {
 namespace {

@@ -1,6 +1,6 @@
 // The search text reaches the statement only through its WordSearch parameter. OrdenaPorColuna rewrites the
 // statement text itself, so a failure puts the old text back.
-#include "search/pesquisa_global.h"
+#include "search/global_search.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "search/pesquisa_global2.h"
+#include "search/global_search2.h"
 
 #include <QComboBox>
 #include <QLineEdit>

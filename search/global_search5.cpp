@@ -1,6 +1,6 @@
 // The caller's statement becomes an inline view followed by the two marker lines, so that a search and an
 // ordering each replace one line of their own and a ROWID column can be kept for the result but not shown.
-#include "search/pesquisa_global5.h"
+#include "search/global_search5.h"
 
 #include <QComboBox>
 #include <QHeaderView>

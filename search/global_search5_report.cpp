@@ -1,6 +1,6 @@
 // Every search starts again from the caller's statement and adds the status condition after the search line.
 // The ticks live in the dialog's copy of the rows only; nothing is written to the database.
-#include "search/pesquisa_global5_report.h"
+#include "search/global_search5_report.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // Built on the single-value dialog's statement wrapping; the grid's own row selection is what the user
 // chooses, so every reopening of the query starts with nothing selected.
-#include "search/pesquisa_multipla_selecao5.h"
+#include "search/multiple_selection_search5.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>

@@ -1,9 +1,9 @@
 // The report window's frame: its panels in order, the binding of every control to its handler, and the
-// creation and show handlers. The controls are built in restoque_geral_controls.cpp, the panel rules in
-// restoque_geral_rules.cpp, the keyboard in restoque_geral_keys.cpp, the code-field lookups in
-// restoque_geral_lookups.cpp, the query templates in restoque_geral_templates.cpp and their handlers in
-// restoque_geral_handlers.cpp.
-#include "stock_report/restoque_geral.h"
+// creation and show handlers. The controls are built in report_window_controls.cpp, the panel rules in
+// report_window_rules.cpp, the keyboard in report_window_keys.cpp, the code-field lookups in
+// report_window_lookups.cpp, the query templates in report_window_templates.cpp and their handlers in
+// report_window_handlers.cpp.
+#include "stock_report/report_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -191,7 +191,7 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   QCheckBox* chkAgruparEnderecadas;
 
   // The query templates (stock_report/templates), read when the window is created, each opened through its
-  // before-open handler (registered in restoque_geral_templates.cpp, written in restoque_geral_handlers.cpp).
+  // before-open handler (registered in report_window_templates.cpp, written in report_window_handlers.cpp).
   // Synthetic templates, in break order (Q_Produto serves three breaks).
   est03::db::Query Q_Linha;
   est03::db::Query Q_Contrato;
@@ -258,7 +258,7 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   void Q_AlmoxarifadoBeforeOpen(est03::db::Query& DataSet);
   void Q_DataFornecedorBeforeOpen(est03::db::Query& DataSet);
 
-  // Before-open handlers of the detail and addressed detail templates (restoque_geral_detail_handlers.cpp).
+  // Before-open handlers of the detail and addressed detail templates (report_window_detail_handlers.cpp).
   void Q_LinhaAnaBeforeOpen(est03::db::Query& DataSet);
   void Q_LinhaAnaEnderecadasBeforeOpen(est03::db::Query& DataSet);
   void Q_ContratoAnaBeforeOpen(est03::db::Query& DataSet);
@@ -297,7 +297,7 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   est03::report::Report& PrepareReport(est03::db::Query& main);
   std::unique_ptr<est03::report::Report> ppReport;
 
-  // Band computations (restoque_geral_bands.cpp): binds the page header's and the detail's before-print
+  // Band computations (report_window_bands.cpp): binds the page header's and the detail's before-print
   // computations of the layout the report was loaded from.
   void BindBandComputations(est03::report::Report& report);
   // The blocked-production echo of a page header: its printable check box and label.
@@ -319,7 +319,7 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   QString cabecalhoMixProduto;
 
  private:
-  // Steps of a run (restoque_geral_driver.cpp).
+  // Steps of a run (report_window_driver.cpp).
   void stageLists();
   void stageList(QPlainTextEdit* memo, int32_t chave, double& flag, QString* cabecalho, bool numeric);
   void stageMix();
@@ -336,11 +336,11 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
 
   std::vector<std::unique_ptr<est03::report::QueryPipeline>> pipelines_;
 
-  // The common steps of the header and detail computations (restoque_geral_bands.cpp).
+  // The common steps of the header and detail computations (report_window_bands.cpp).
   void headerComputation(est03::report::Report& report, const char* stem, int kind);
   void detailComputation(est03::report::Report& report, const char* first, const char* second, bool switchesTitle);
 
-  // Template set-up and the steps the before-open handlers share (restoque_geral_handlers.cpp).
+  // Template set-up and the steps the before-open handlers share (report_window_handlers.cpp).
   void createTemplates();
   // Switches off, in one call, every tag of the query's template and the slaughter-lot tag.
   void switchAllSegmentsOff(est03::db::Query& q);
@@ -352,7 +352,7 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   // The synthetic handler: every filter segment by its rule and the ordering (the expiry-date orderings replace
   // the plain ones when withExpiryOrder is true).
   void switchSyntheticSegments(est03::db::Query& q, bool withExpiryOrder);
-  // The detail handler (restoque_geral_detail_handlers.cpp): the list q of the master template's current row;
+  // The detail handler (report_window_detail_handlers.cpp): the list q of the master template's current row;
   // an addressed list has no not-addressed condition to switch.
   void openDetail(est03::db::Query& q, est03::db::Query& master, const DetailKeys& keys, bool addressed);
 };

@@ -14,7 +14,7 @@
 #include "db/lookups.h"
 #include "forms/filter_controls.h"
 #include "report/report.h"
-#include "stock_report/restoque_geral.h"
+#include "stock_report/report_window.h"
 
 using est03::report::Band;
 using est03::report::Component;

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "forms/filter_controls.h"
-#include "stock_report/restoque_geral.h"
+#include "stock_report/report_window.h"
 
 using est03::ui::ComboBox;
 using est03::ui::DateEdit;

@@ -11,7 +11,7 @@
 #include "db/errors.h"
 #include "forms/filter_controls.h"
 #include "stock_report/filter_values.h"
-#include "stock_report/restoque_geral.h"
+#include "stock_report/report_window.h"
 
 using est03::db::Query;
 using est03::ui::EditFloat;

@@ -23,7 +23,7 @@
 #include "report/query_pipeline.h"
 #include "report/report.h"
 #include "stock_report/filter_values.h"
-#include "stock_report/restoque_geral.h"
+#include "stock_report/report_window.h"
 #include "stock_report/stock_layouts.h"
 
 using est03::Variant;

@@ -12,7 +12,7 @@
 #include "forms/filter_controls.h"
 #include "stock_report/filter_values.h"
 #include "stock_report/query_templates.h"
-#include "stock_report/restoque_geral.h"
+#include "stock_report/report_window.h"
 
 using est03::db::AlternaSegmentosSQL;
 using est03::db::Query;

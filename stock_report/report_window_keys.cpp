@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-#include "stock_report/restoque_geral.h"
+#include "stock_report/report_window.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include "db/lookups.h"
 #include "db/query.h"
 #include "forms/messages.h"
-#include "search/pesquisa_global5.h"
-#include "search/pesquisa_global5_report.h"
-#include "search/pesquisa_multipla_selecao5.h"
+#include "search/global_search5.h"
+#include "search/global_search5_report.h"
+#include "search/multiple_selection_search5.h"
 #include "stock_report/lookup_statements.h"
-#include "stock_report/restoque_geral.h"
+#include "stock_report/report_window.h"
 
 using est03::Variant;
 using est03::db::BuscaCampo;

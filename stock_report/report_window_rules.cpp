@@ -10,7 +10,7 @@
 
 #include "db/query.h"
 #include "forms/filter_controls.h"
-#include "stock_report/restoque_geral.h"
+#include "stock_report/report_window.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the window loads every template from its file and connects its handler; a template without a handler (the
 // company parameter) is opened as it is.
 #include "stock_report/query_templates.h"
-#include "stock_report/restoque_geral.h"
+#include "stock_report/report_window.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // message comes from the database's message function with the whole error text bound, the technical text is
 // kept and copied in its exact lines, an accounting error lists the inconsistencies and always empties their
 // table, and the dialog never opens twice.
-#include "forms/erro.h"
+#include "forms/error_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@
 #include "db/datetime.h"
 #include "db/lookups.h"
 #include "db/query.h"
-#include "forms/inconsistencia_contabil.h"
+#include "forms/accounting_inconsistencies.h"
 #include "forms/messages.h"
 #include "forms/query_model.h"
 #include "host_fixture.h"

@@ -7,8 +7,8 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include "search/pesquisa_global5_report.h"
-#include "search/pesquisa_multipla_selecao5.h"
+#include "search/global_search5_report.h"
+#include "search/multiple_selection_search5.h"
 #include "tests/search/fixture.h"
 
 using est03::Variant;

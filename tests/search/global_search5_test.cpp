@@ -1,7 +1,7 @@
 // The single-value search dialog on a real embedded database: the comparison builder and the statement
 // surgery, then Open, every operator and letter case, text that looks like SQL, ordering, keys, auto-accept,
 // cancel and what one call leaves to the next.
-#include "search/pesquisa_global5.h"
+#include "search/global_search5.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -5,8 +5,8 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include "search/pesquisa_global.h"
-#include "search/pesquisa_global2.h"
+#include "search/global_search.h"
+#include "search/global_search2.h"
 #include "tests/search/fixture.h"
 #include "tests/search/snapshot.h"
 
@@ -45,7 +45,7 @@ TEST_F(OlderDialogsTest, PesquisaGlobalBindsTheSearchModeToItsParameter) {
       d.findChild<QRadioButton*>(c.radio)->setChecked(true);
       d.Word_Search->setText(c.text);
       QTest::keyClick(d.Word_Search, Qt::Key_Return);
-      est03::testing::Snapshot(d, "pesquisa_global");
+      est03::testing::Snapshot(d, "global_search");
       shown = Codes(*d.rows);
       d.DBGrid1->setFocus();
       QTest::keyClick(d.DBGrid1, Qt::Key_Return);
@@ -119,7 +119,7 @@ TEST_F(OlderDialogsTest, PesquisaGlobal2NeverClosesByItself) {
     EXPECT_EQ(d.ComboBox2->currentText(), "Contendo");
     d.Word_Search->setText("AGUA");
     QTest::keyClick(d.Word_Search, Qt::Key_Return);
-    est03::testing::Snapshot(d, "pesquisa_global2");
+    est03::testing::Snapshot(d, "global_search2");
     EXPECT_TRUE(d.isVisible()) << "one row left: still open";
     EXPECT_EQ(d.focusWidget(), d.DBGrid1);
     QTest::keyClick(d.DBGrid1, Qt::Key_Return);

@@ -25,7 +25,7 @@
 #include "report/query_pipeline.h"
 #include "report/report.h"
 #include "report/viewer.h"
-#include "stock_report/restoque_geral.h"
+#include "stock_report/report_window.h"
 #include "stock_report/stock_layouts.h"
 #include "tests/fixtures/stock_fixture.h"
 

@@ -21,7 +21,7 @@
 #include "db/sqlite/host_schema.h"
 #include "db/sqlite/sqlite_connection.h"
 #include "forms/filter_controls.h"
-#include "stock_report/restoque_geral.h"
+#include "stock_report/report_window.h"
 #include "tests/stock_window/filter_states.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "db/sqlite/sqlite_connection.h"
 #include "forms/filter_controls.h"
 #include "stock_report/filter_values.h"
-#include "stock_report/restoque_geral.h"
+#include "stock_report/report_window.h"
 #include "tests/stock_window/filter_states.h"
 #include "tools/demo_db/demo_plant.h"
 

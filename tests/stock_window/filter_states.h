@@ -6,7 +6,7 @@
 #include <QLineEdit>
 
 #include "forms/filter_controls.h"
-#include "stock_report/restoque_geral.h"
+#include "stock_report/report_window.h"
 
 // The filter panel as a run without filters leaves it: every company, code 0 everywhere, all classes, any age.
 inline void NoFilter(TF_REstoqueGeral& w) {

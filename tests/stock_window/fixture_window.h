@@ -20,7 +20,7 @@
 #include "db/sqlite/sqlite_connection.h"
 #include "forms/error_path.h"
 #include "forms/messages.h"
-#include "stock_report/restoque_geral.h"
+#include "stock_report/report_window.h"
 #include "tests/fixtures/stock_fixture.h"
 
 class FixtureWindowTest : public testing::Test {

@@ -23,11 +23,11 @@
 #include "db/sqlite/sqlite_connection.h"
 #include "forms/error_path.h"
 #include "forms/messages.h"
-#include "search/pesquisa_global5.h"
-#include "search/pesquisa_global5_report.h"
-#include "search/pesquisa_multipla_selecao5.h"
+#include "search/global_search5.h"
+#include "search/global_search5_report.h"
+#include "search/multiple_selection_search5.h"
 #include "stock_report/lookup_statements.h"
-#include "stock_report/restoque_geral.h"
+#include "stock_report/report_window.h"
 #include "tests/search/snapshot.h"
 
 using est03::Variant;
@@ -436,7 +436,7 @@ TEST_F(LookupsTest, MultiValueSearchesAppendLines) {
   w.memoLoteAbate->setPlainText("501");
   const auto selectAll = [](SearchDialog& d) {
     static_cast<TF_PesquisaMultiplaSelecao5&>(d).B_SelecionarTudo->click();
-    Snapshot(d, "pesquisa_multipla_selecao5");
+    Snapshot(d, "multiple_selection_search5");
     d.B_OK->click();
   };
   Answer(selectAll);
@@ -546,7 +546,7 @@ TEST_F(LookupsTest, AWholeSearchRunsThroughTheRealDialogs) {
     auto& d = static_cast<TF_PesquisaGlobal5&>(modal);
     EXPECT_EQ(d.focusWidget(), d.Word_Search);
     QTest::keyClicks(d.Word_Search, "sui");
-    Snapshot(d, "pesquisa_global5");
+    Snapshot(d, "global_search5");
     QTest::keyClick(d.Word_Search, Qt::Key_Return);
   });
   QTest::keyClick(w.edLinha, Qt::Key_F3);
@@ -561,7 +561,7 @@ TEST_F(LookupsTest, AWholeSearchRunsThroughTheRealDialogs) {
   WhenModal([](QWidget& modal) {
     auto& d = static_cast<TF_PesquisaGlobal5Report&>(modal);
     d.chkInativos->click();
-    Snapshot(d, "pesquisa_global5_report");
+    Snapshot(d, "global_search5_report");
     d.DBGrid1->setFocus();
     QTest::keyClick(d.DBGrid1, Qt::Key_Down);
     QTest::keyClick(d.DBGrid1, Qt::Key_Return);

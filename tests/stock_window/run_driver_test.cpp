@@ -15,7 +15,7 @@
 #include "db/query.h"
 #include "forms/filter_controls.h"
 #include "forms/messages.h"
-#include "stock_report/restoque_geral.h"
+#include "stock_report/report_window.h"
 #include "tests/fixtures/stock_fixture.h"
 #include "tests/stock_window/fixture_window.h"
 

@@ -23,7 +23,7 @@
 #include "forms/error_path.h"
 #include "forms/filter_controls.h"
 #include "forms/messages.h"
-#include "stock_report/restoque_geral.h"
+#include "stock_report/report_window.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "db/sqlite/sqlite_connection.h"
 #include "forms/filter_controls.h"
 #include "stock_report/query_templates.h"
-#include "stock_report/restoque_geral.h"
+#include "stock_report/report_window.h"
 #include "tools/demo_db/demo_plant.h"
 
 namespace {

@@ -33,7 +33,7 @@
 #include "forms/workbook.h"
 #include "report/devices.h"
 #include "report/report.h"
-#include "stock_report/restoque_geral.h"
+#include "stock_report/report_window.h"
 #include "tools/csv/csv.h"
 
 namespace {
