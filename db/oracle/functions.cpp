@@ -1,7 +1,7 @@
 // The SQLite side of Oracle's built-ins: thin adapters from sqlite3_value to the value semantics of values.h.
-// Arguments arrive with SQLite's storage classes: integers and reals are numbers, text is converted where a
-// number is needed (raising ORA-01722, never reading a non-number as 0), and a text result that comes out
-// empty is returned as NULL, because Oracle has no empty text. No C++ exception leaves a callback.
+// Arguments are read with SQL's conversions (function_arguments.h: a non-number is never read as 0), and a text
+// result that comes out empty is returned as NULL, because Oracle has no empty text. No C++ exception leaves a
+// callback.
 #include "db/oracle/functions.h"
 
 #include <sqlite3.h>
@@ -11,12 +11,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <new>
 #include <optional>
 #include <string>
 
 #include "db/errors.h"
+#include "db/oracle/function_arguments.h"
 #include "db/oracle/guarded.h"
 #include "db/oracle/values.h"
 #include "db/segments.h"
@@ -66,78 +66,13 @@ constexpr std::array<BuiltinFunction, 39> kBuiltins = {{
     {"UPPER", Builtin::Upper, 1, 1, FunctionClass::Scalar},
 }};
 
-// ---- argument and result adapters ----
+// ---- arguments and results ----
 
-// The number an argument holds; nullopt for NULL. Text must read as a number (ORA-01722).
-std::optional<Numeric> NumberArg(sqlite3_value* v) {
-  switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-      return std::nullopt;
-    case SQLITE_INTEGER:
-      return Numeric(static_cast<int64_t>(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT:
-      return Numeric(sqlite3_value_double(v));
-    default: {
-      std::string_view text(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                            static_cast<size_t>(sqlite3_value_bytes(v)));
-      if (text.empty()) return std::nullopt;
-      std::optional<Numeric> n = TextToNumber(text);
-      if (!n) throw DatabaseError(kInvalidNumber);
-      return n;
-    }
-  }
-}
-
-// An integer argument (positions, lengths, counts): Oracle truncates a fraction.
-std::optional<int64_t> IntegerArg(sqlite3_value* v) {
-  std::optional<Numeric> n = NumberArg(v);
-  if (!n) return std::nullopt;
-  if (const int64_t* i = std::get_if<int64_t>(&*n)) return *i;
-  double d = std::trunc(std::get<double>(*n));
-  if (!(std::fabs(d) < 9.2e18))
-    return d < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-  return static_cast<int64_t>(d);
-}
-
-// The text an argument holds, numbers in Oracle's form; nullopt for NULL and for the empty text.
-std::optional<std::string> TextArg(sqlite3_value* v) {
-  switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-      return std::nullopt;
-    case SQLITE_INTEGER:
-      return NumberToText(static_cast<int64_t>(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT:
-      return NumberToText(sqlite3_value_double(v));
-    default: {
-      int n = sqlite3_value_bytes(v);
-      if (n == 0) return std::nullopt;
-      return std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)), static_cast<size_t>(n));
-    }
-  }
-}
-
-// A date argument: a day count, or a text in the session's date format.
-std::optional<double> DateArg(sqlite3_value* v) {
-  switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-      return std::nullopt;
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-      return CheckDate(sqlite3_value_double(v));
-    default: {
-      std::optional<std::string> text = TextArg(v);
-      if (!text) return std::nullopt;
-      return ParseDateDefault(*text);
-    }
-  }
-}
-
-void ResultText(sqlite3_context* ctx, const std::string& s) {
-  if (s.empty())
-    sqlite3_result_null(ctx);
-  else
-    sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-}
+using sql::DateArg;
+using sql::FormatArg;
+using sql::IntegerArg;
+using sql::NumberArg;
+using sql::TextArg;
 
 void ResultNumber(sqlite3_context* ctx, const Numeric& n) {
   if (const int64_t* i = std::get_if<int64_t>(&n))
@@ -150,31 +85,12 @@ void ResultDate(sqlite3_context* ctx, double days) { sqlite3_result_double(ctx, 
 
 void ResultNumber(sqlite3_context* ctx, double d) { ResultNumber(ctx, Normalize(d)); }
 
-// A format argument: empty when the call has none; nullopt when it is NULL (and so is the call's result).
-std::optional<std::string> FormatArg(int argc, sqlite3_value** argv, int index) {
-  if (argc <= index) return std::string();
-  return TextArg(argv[index]);
-}
-
 // ---- the functions ----
 
 void Concat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   std::string out;
   for (int i = 0; i < argc; ++i) {
-    sqlite3_value* v = argv[i];
-    switch (sqlite3_value_type(v)) {
-      case SQLITE_NULL:
-        break;
-      case SQLITE_INTEGER:
-        out += NumberToText(static_cast<int64_t>(sqlite3_value_int64(v)));
-        break;
-      case SQLITE_FLOAT:
-        out += NumberToText(sqlite3_value_double(v));
-        break;
-      default:
-        out.append(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                   static_cast<size_t>(sqlite3_value_bytes(v)));
-    }
+    if (std::optional<std::string> text = TextArg(argv[i])) out += *text;
     if (out.size() > static_cast<size_t>(kMaxTextLength) && CharLength(out) > kMaxTextLength)
       throw DatabaseError(kTextTooLong);
   }
