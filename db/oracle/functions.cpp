@@ -19,7 +19,7 @@
 #include "db/oracle/function_arguments.h"
 #include "db/oracle/guarded.h"
 #include "db/oracle/values.h"
-#include "db/segments.h"
+#include "db/text.h"
 
 namespace est03::db::oracle {
 namespace {
