@@ -17,6 +17,9 @@
 #include "db/sql_scan.h"
 
 namespace est03::db::oracle {
+
+using namespace ast;
+
 namespace {
 
 [[noreturn]] void Fail(const std::string& message) { throw DatabaseError(message); }

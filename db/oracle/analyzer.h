@@ -19,10 +19,10 @@ namespace est03::db::oracle {
 inline constexpr const char* kSysdateSlot = " SYSDATE";
 
 // Analyzes stmt in place. slotNames are the lexer's; the SYSDATE slot is appended when the statement uses it.
-void Analyze(Statement& stmt, const LexResult& lex, const std::vector<ParamDecl>& params, const Catalog& catalog,
-             std::vector<std::string>& slotNames);
+void Analyze(ast::Statement& stmt, const LexResult& lex, const std::vector<ParamDecl>& params,
+             const Catalog& catalog, std::vector<std::string>& slotNames);
 
-Type FromSqlType(SqlType t);
-SqlType ToSqlType(Type t);
+ast::Type FromSqlType(SqlType t);
+SqlType ToSqlType(ast::Type t);
 
 }  // namespace est03::db::oracle

@@ -11,6 +11,9 @@
 #include "db/oracle/values.h"
 
 namespace est03::db::oracle {
+
+using namespace ast;
+
 namespace {
 
 bool Known(Type t) { return t != Type::Unknown && t != Type::Null; }

@@ -26,6 +26,7 @@ namespace {
 
 // ---- arguments and results ----
 
+using ast::Type;
 using sql::DateArg;
 using sql::FormatArg;
 using sql::IntegerArg;

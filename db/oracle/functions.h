@@ -59,7 +59,7 @@ struct BuiltinFunction {
   // Plain only. The argument kinds, one letter per position, the last one repeating: N a number, D a date,
   // T a text (a date argument is passed as the text Oracle writes for it).
   std::string_view args;
-  Type result;
+  ast::Type result;
   std::string_view sqliteName;
   // The SQLite function's body; nullptr where SQLite's own function or a helper of the fn namespace serves.
   void (*body)(sqlite3_context*, int, sqlite3_value**);

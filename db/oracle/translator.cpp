@@ -57,18 +57,18 @@ Translation Translate(std::string_view oracleSql, const std::vector<ParamDecl>& 
     return tr;
   }
   LexResult lex = Tokenize(oracleSql);
-  std::unique_ptr<Statement> stmt = Parse(lex);
+  std::unique_ptr<ast::Statement> stmt = Parse(lex);
   std::vector<std::string> slots = lex.slotNames;
   Analyze(*stmt, lex, paramTypes, catalog, slots);
   tr.statements = Emit(*stmt);
   tr.slotNames = std::move(slots);
   switch (stmt->kind) {
-    case Statement::Kind::Query:
+    case ast::Statement::Kind::Query:
       tr.kind = Translation::Kind::Query;
-      for (const ColumnDef& c : stmt->query->columns)
+      for (const ast::ColumnDef& c : stmt->query->columns)
         tr.columns.push_back({c.name, ToFieldType(ToSqlType(c.type))});
       break;
-    case Statement::Kind::Block:
+    case ast::Statement::Kind::Block:
       tr.kind = Translation::Kind::Block;
       break;
     default:
