@@ -208,7 +208,7 @@ class Analyzer {
     if (!table) Fail("ORA-00942: table or view does not exist: " + item.table);
     item.columns.clear();
     for (const CatalogColumn& c : table->columns)
-      item.columns.push_back({c.name, FromSqlType(c.type), c.name, c.maxLength});
+      item.columns.push_back({c.name, FromFieldType(c.type), c.name, c.maxLength});
   }
 
   // ---- queries ----
@@ -665,7 +665,7 @@ class Analyzer {
         Fail("PLS-00306: wrong number or types of arguments in call to '" + name + "'");
       if (e.distinct || e.star || e.over) Fail("ORA-30484: missing OVER clause for this function");
       children(e, scope, ctx);
-      e.type = FromSqlType(e.function->result);
+      e.type = FromFieldType(e.function->result);
       return;
     }
     const BuiltinFunction& b = *e.builtin;
@@ -871,33 +871,33 @@ class Analyzer {
 
 }  // namespace
 
-Type FromSqlType(SqlType t) {
+Type FromFieldType(FieldType t) {
   switch (t) {
-    case SqlType::Number:
+    case FieldType::Number:
       return Type::Number;
-    case SqlType::Text:
+    case FieldType::Text:
       return Type::Text;
-    case SqlType::Date:
+    case FieldType::DateTime:
       return Type::Date;
-    case SqlType::Blob:
+    case FieldType::Blob:
       return Type::Blob;
     default:
       return Type::Unknown;
   }
 }
 
-SqlType ToSqlType(Type t) {
+FieldType ToFieldType(Type t) {
   switch (t) {
     case Type::Number:
-      return SqlType::Number;
+      return FieldType::Number;
     case Type::Text:
-      return SqlType::Text;
+      return FieldType::Text;
     case Type::Date:
-      return SqlType::Date;
+      return FieldType::DateTime;
     case Type::Blob:
-      return SqlType::Blob;
+      return FieldType::Blob;
     default:
-      return SqlType::Unknown;
+      return FieldType::Unknown;
   }
 }
 

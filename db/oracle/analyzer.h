@@ -22,7 +22,8 @@ inline constexpr const char* kSysdateSlot = " SYSDATE";
 void Analyze(ast::Statement& stmt, const LexResult& lex, const std::vector<ParamDecl>& params,
              const Catalog& catalog, std::vector<std::string>& slotNames);
 
-ast::Type FromSqlType(SqlType t);
-SqlType ToSqlType(ast::Type t);
+// The analyzer's type of a catalog column or function result, and the type a result column is reported with.
+ast::Type FromFieldType(FieldType t);
+FieldType ToFieldType(ast::Type t);
 
 }  // namespace est03::db::oracle

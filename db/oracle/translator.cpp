@@ -65,8 +65,7 @@ Translation Translate(std::string_view oracleSql, const std::vector<ParamDecl>& 
   switch (stmt->kind) {
     case ast::Statement::Kind::Query:
       tr.kind = Translation::Kind::Query;
-      for (const ast::ColumnDef& c : stmt->query->columns)
-        tr.columns.push_back({c.name, ToFieldType(ToSqlType(c.type))});
+      for (const ast::ColumnDef& c : stmt->query->columns) tr.columns.push_back({c.name, ToFieldType(c.type)});
       break;
     case ast::Statement::Kind::Block:
       tr.kind = Translation::Kind::Block;
@@ -85,21 +84,6 @@ bool IsQueryText(std::string_view oracleSql) {
     return first.kind == Tok::LParen || (first.kind == Tok::Ident && first.value == "SELECT");
   } catch (const DatabaseError&) {
     return false;
-  }
-}
-
-FieldType ToFieldType(SqlType t) {
-  switch (t) {
-    case SqlType::Number:
-      return FieldType::Number;
-    case SqlType::Text:
-      return FieldType::Text;
-    case SqlType::Date:
-      return FieldType::DateTime;
-    case SqlType::Blob:
-      return FieldType::Blob;
-    default:
-      return FieldType::Unknown;
   }
 }
 

@@ -27,7 +27,6 @@ using oracle::CatalogFunction;
 using oracle::Guarded;
 using oracle::IsNull;
 using oracle::ResultText;
-using oracle::SqlType;
 using oracle::plsql::DateArg;
 using oracle::plsql::kNumberConversionError;
 using oracle::plsql::NumberArg;
@@ -269,48 +268,49 @@ struct HostObject {
 
 const std::vector<HostObject>& HostObjects() {
   static const std::vector<HostObject> objects = {
-      {{"KOLVA.PKG_KOLVA.SET_EMPRESA", "kolva_pkg_kolva_set_empresa", 1, 1, SqlType::Unknown, true},
+      {{"KOLVA.PKG_KOLVA.SET_EMPRESA", "kolva_pkg_kolva_set_empresa", 1, 1, FieldType::Unknown, true},
        Guarded<SetEmpresa>,
        false},
       // The session's company and user do not change while a statement runs: registered as deterministic,
       // they are read once per statement execution, not once per row.
-      {{"KOLVA.PKG_KOLVA.GET_EMPRESA", "kolva_pkg_kolva_get_empresa", 0, 0, SqlType::Number, false},
+      {{"KOLVA.PKG_KOLVA.GET_EMPRESA", "kolva_pkg_kolva_get_empresa", 0, 0, FieldType::Number, false},
        Guarded<GetEmpresa>,
        true},
-      {{"KOLVA.SET_NLS_PARAMETERS", "kolva_set_nls_parameters", 0, 0, SqlType::Unknown, true},
+      {{"KOLVA.SET_NLS_PARAMETERS", "kolva_set_nls_parameters", 0, 0, FieldType::Unknown, true},
        Guarded<SetNlsParameters>,
        false},
-      {{"KOLVA.PERMISSAO_EMPRESA", "kolva_permissao_empresa", 1, 1, SqlType::Number, false},
+      {{"KOLVA.PERMISSAO_EMPRESA", "kolva_permissao_empresa", 1, 1, FieldType::Number, false},
        Guarded<PermissaoEmpresa>,
        false},
-      {{"KOLVA.PKG_ERRO.MENSAGEM_ERRO", "kolva_pkg_erro_mensagem_erro", 1, 1, SqlType::Text, false},
+      {{"KOLVA.PKG_ERRO.MENSAGEM_ERRO", "kolva_pkg_erro_mensagem_erro", 1, 1, FieldType::Text, false},
        Guarded<MensagemErroFunction>,
        true},
       {{"KOLVA_FIS.PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA",
-        "kolva_fis_pkg_inconsistencia_contabil_registra_inconsistencia", 6, 6, SqlType::Unknown, true},
+        "kolva_fis_pkg_inconsistencia_contabil_registra_inconsistencia", 6, 6, FieldType::Unknown, true},
        Guarded<RegistraInconsistencia>,
        false},
       {{"KOLVA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA",
-        "kolva_fis_pkg_inconsistencia_contabil_grava_inconsistencia", 0, 0, SqlType::Unknown, true},
+        "kolva_fis_pkg_inconsistencia_contabil_grava_inconsistencia", 0, 0, FieldType::Unknown, true},
        Guarded<GravaInconsistencia>,
        false},
       {{"KOLVA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA",
-        "kolva_fis_pkg_inconsistencia_contabil_zera_inconsistencia", 0, 0, SqlType::Unknown, true},
+        "kolva_fis_pkg_inconsistencia_contabil_zera_inconsistencia", 0, 0, FieldType::Unknown, true},
        Guarded<ZeraInconsistencia>,
        false},
-      {{"KOLVA.SO_NUMERO", "kolva_so_numero", 1, 1, SqlType::Text, false}, Guarded<SoNumeroFunction>, true},
-      {{"KOLVA_PCP.NUMERO_REFERENCIA_CLIENTE", "kolva_pcp_numero_referencia_cliente", 1, 1, SqlType::Text, false},
+      {{"KOLVA.SO_NUMERO", "kolva_so_numero", 1, 1, FieldType::Text, false}, Guarded<SoNumeroFunction>, true},
+      {{"KOLVA_PCP.NUMERO_REFERENCIA_CLIENTE", "kolva_pcp_numero_referencia_cliente", 1, 1, FieldType::Text,
+        false},
        Guarded<NumeroReferenciaCliente>,
        false},
       {{"KOLVA_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE",
-        "kolva_pcp_pkg_parametros_reformata_cod_rastreabilidade", 2, 2, SqlType::Text, false},
+        "kolva_pcp_pkg_parametros_reformata_cod_rastreabilidade", 2, 2, FieldType::Text, false},
        Guarded<ReformataCodRastreabilidade>,
        false},
       {{"KOLVA_PCP.PKG_LOTE_SEPARACAO.ETIQUETA_LOTE", "kolva_pcp_pkg_lote_separacao_etiqueta_lote", 4, 4,
-        SqlType::Text, false},
+        FieldType::Text, false},
        Guarded<EtiquetaLoteFunction>,
        true},
-      {{"USER", "kolva_user", 0, 0, SqlType::Text, false}, Guarded<User>, true},
+      {{"USER", "kolva_user", 0, 0, FieldType::Text, false}, Guarded<User>, true},
   };
   return objects;
 }
