@@ -134,15 +134,18 @@ TEST_F(StockLayouts, LineLayoutListsEveryBoxOnceUnderItsProduct) {
   report->setPipeline("Q_LinhaAna", &boxPipe);
   report->componentByName("subEnderecadas").visible = false;
   EmptyLists lists(*report);
-  double expected = 0;
+  // The boxes of each product row, by row: a row moved to the next page runs its event again there.
+  std::map<int, double> boxesOfRow;
   report->band("ppDetailBand2")->beforePrint = [&](report::Band&) {
     boxes.close();
     boxes.paramByName("P_SEQUENCIAL_PRODUTO").setAsFloat(main.fieldByName("SEQUENCIAL_PRODUTO").asFloat());
     boxes.open();
-    expected += main.fieldByName("CAIXAS").asFloat();
+    boxesOfRow[main.recNo()] = main.fieldByName("CAIXAS").asFloat();
   };
   Document doc;
   ASSERT_NO_THROW(report->generate(doc));
+  double expected = 0;
+  for (const auto& [row, count] : boxesOfRow) expected += count;
   report::testing::ExpectPaginationInvariants(doc, report->layout(), report->band("ppHeaderBand2")->height, 5);
   ASSERT_GT(doc.pageCount(), 2);
   std::map<QString, int> seen;
