@@ -106,7 +106,7 @@ struct BoundComponent {
 struct BoundBand {
   Band* band = nullptr;
   std::vector<BoundComponent> comps;
-  // Stretching: components that may grow (memos, sub-reports) by ascending top, the stretchers above each
+  // Stretching: components that may grow (memos, sub-reports) by ascending top, the nearest stretchers above each
   // component, and the stretchers no other stretcher lies below (they decide the band's bottom).
   std::vector<int> stretchers;
   std::vector<std::vector<int>> above;
