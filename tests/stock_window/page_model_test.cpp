@@ -341,4 +341,96 @@ TEST_F(PageModelTest, EveryBreakAndTypePrintsItsGroupsTotalsAndBoxLists) {
   }
 }
 
+// The echo block of every layout's header: each filter's value as the panel shows it when the pages print, the
+// production period in place of the stock date, a base date hiding the stock date in every layout (also in the
+// family-and-group, conservation and slaughter headers: a report of a past date stamped with today's reads as
+// today's stock), the blocked-production choice and the check box of the chambers available for sale.
+TEST_F(PageModelTest, EveryHeaderEchoesThePanelWithThePeriodAndBaseDateRules) {
+  const QString period = QString::fromStdString(Day(-400) + " a " + Day(0));
+  const QString packing = QString::fromStdString(Day(-30) + " a " + Day(-1));
+  const QString base = QString::fromStdString(Day(-5));
+  const double t = today_;
+  const auto everyFilter = [t](TF_REstoqueGeral& w) {
+    w.edCamara->setText("5");
+    w.lblCamara->setText("CAMARA CINCO");
+    w.edContrato->setText("7");
+    w.lblContrato->setText("CONTRATO SETE");
+    w.EdtProduto->setText("101");
+    w.Label8->setText("PICANHA");
+    w.edLinha->setText("10");
+    w.lblLinha->setText("BOVINOS");
+    w.edtConservacao->setText("1");
+    w.txtConservacao->setText("RESFRIADO");
+    w.Edt_Almoxarifado->setText("10");
+    w.lbl_AlmoxarifadoDescricao->setText("CENTRAL");
+    w.EdtDiasEstoqueIni->setText("2");
+    w.EdtDiasEstoqueFim->setText("400");
+    w.cabecalhoSIF = "SIF 5 e 7";
+    w.cabecalhoEspecieMovimento = "ENT e DEV";
+    w.ckbMixProduto->setChecked(true);
+    w.cabecalhoMixProduto = "MIX PADRAO";
+    w.Chk_Periodo->setChecked(true);
+    w.DT_Inicial->setDate(t - 400);
+    w.DT_Final->setDate(t);
+    w.chk_dataEmbalagem->setChecked(true);
+    w.DT_EmbalagemInicio->setDate(t - 30);
+    w.DT_EmbalagemFim->setDate(t - 1);
+    w.grpbxProducaoBloqueada->setItemIndex(2);
+    w.chkListarSomenteCaixasDisponivel->setChecked(true);
+    w.Label4->setText("FRIGORIFICO UM");
+    w.Pnl_EstruturaEndereco->hide();
+    w.Edt_Endereco->setText("3");
+    w.Lbl_Endereco->setText("R01 C01");
+  };
+  const auto baseDate = [t](TF_REstoqueGeral& w) {
+    w.ckbDataBase->setChecked(true);
+    w.edtDataBase->setDate(t - 5);
+    w.grpbxProducaoBloqueada->setItemIndex(1);
+    w.Pnl_EstruturaEndereco->show();
+    w.Edt_CamaraRua->setText("1");
+  };
+  const QString blocked = QStringLiteral("Listar Caixas com produção \"Bloqueada\"");
+  const QString blockedOnly = QStringLiteral("Listar Caixas somente com produção \"Bloqueada\"");
+  for (int quebra = 0; quebra <= 16; ++quebra)
+    for (int tipo : {1, 0}) {
+      if (tipo == 0 && quebra != 14) continue;  // one header per layout: the chamber-and-address break has two
+      SCOPED_TRACE(std::to_string(quebra) + (tipo ? " Sintético" : " Analítico"));
+      const bool chamberAddress = quebra == 14;
+      const Document plain = Run(BreakSet(quebra, tipo, false));
+      ASSERT_GT(plain.pageCount(), 0);
+      const QStringList a = All(plain);
+      for (const char* shown : {"Estoque em:", "0 à 9999"}) EXPECT_TRUE(a.contains(shown)) << shown;
+      EXPECT_TRUE(a.contains(blocked));
+      for (const char* hidden : {"Produção:", "Data Base:", "Embalagem:", "Mix de Produto:"})
+        EXPECT_FALSE(a.contains(hidden)) << hidden;
+
+      const Document echoed = Run(BreakSet(quebra, tipo, false), everyFilter);
+      ASSERT_GT(echoed.pageCount(), 0);
+      const QStringList b = All(echoed);
+      QStringList shown = {
+          "5 - CAMARA CINCO", "7 - CONTRATO SETE", "101 - PICANHA", "10 - BOVINOS", "1 - RESFRIADO",
+          "10 - CENTRAL",     "2 à 400",           "SIF 5 e 7",     "ENT e DEV",    "Mix de Produto:",
+          "MIX PADRAO",       "Produção:",         period,          "Embalagem:",   packing,
+          blockedOnly};
+      shown << (chamberAddress ? QStringList{"( 1 ) - FRIGORIFICO UM", "Endereço:", "3 - R01 C01", "KOLVA"}
+                               : QStringList{"( 01) - FRIGORIFICO UM"});
+      for (const QString& s : shown) EXPECT_TRUE(b.contains(s)) << s.toStdString();
+      for (const QString& s : {QStringLiteral("Estoque em:"), QStringLiteral("Data Base:"), blocked})
+        EXPECT_FALSE(b.contains(s)) << s.toStdString();
+      // The check box of the chambers available for sale is crossed: two more lines than unchecked.
+      EXPECT_EQ(echoed.pages[0].lines.size(), plain.pages[0].lines.size() + 2);
+
+      const Document dated = Run(BreakSet(quebra, tipo, false), baseDate);
+      ASSERT_GT(dated.pageCount(), 0);
+      const QStringList c = All(dated);
+      EXPECT_TRUE(c.contains("Data Base:"));
+      EXPECT_TRUE(c.contains(base));
+      for (const QString& s : {QStringLiteral("Estoque em:"), QStringLiteral("Produção:"), blocked, blockedOnly})
+        EXPECT_FALSE(c.contains(s)) << s.toStdString();
+      if (chamberAddress) {
+        EXPECT_TRUE(c.contains("Rua: 1 Coluna:  <Todas>  Nível:  <Todos>  Apto:  <Todos> "));
+      }
+    }
+}
+
 }  // namespace
