@@ -58,6 +58,17 @@ void BindBand(Band& band, BoundBand& out, BoundReport& br, Report& report, Docum
   }
   for (int s : out.stretchers)
     if (!hasBelow[size_t(s)]) out.lowest.push_back(s);
+  // Only the nearest stretchers move a component: one lying above another of them moves it through that one
+  // already, so that a list hidden under a memo still lets what is below it move up.
+  std::vector<std::vector<int>> nearest(out.above.size());
+  for (size_t i = 0; i < out.above.size(); ++i)
+    for (int s : out.above[i])
+      if (std::none_of(out.above[i].begin(), out.above[i].end(), [&](int t) {
+            const std::vector<int>& over = out.above[size_t(t)];
+            return std::find(over.begin(), over.end(), s) != over.end();
+          }))
+        nearest[i].push_back(s);
+  out.above = std::move(nearest);
 }
 
 void Collect(BoundBand& band, BoundReport& br) {

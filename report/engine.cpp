@@ -9,12 +9,39 @@ namespace est03::report::detail {
 Generator::Generator(Report& report, Document& doc, const Report::Progress& progress, double printDateTime)
     : report_(report), doc_(doc), progress_(progress), renderer_(doc, printDateTime) {}
 
+std::optional<BandLayout> Generator::render(BoundBand& band, const RowPtr& row) {
+  Origin origin{&band, paginator_->currentPage(), bound_->pipeline ? bound_->pipeline->position() : 0, {}};
+  for (size_t i = 0; i < band.comps.size(); ++i)
+    if (band.comps[i].hasLast) origin.runs.emplace_back(i, band.comps[i].last);
+  std::optional<BandLayout> laid = renderer_.render(band, *row);
+  if (laid) {
+    laid->row = row;
+    laid->origin = std::move(origin);
+  }
+  return laid;
+}
+
+// The band's event runs again with the pipeline where it stood the first time, and its values printed once
+// per run start from where they stood then.
+std::optional<BandLayout> Generator::relayout(BandLayout& stale) {
+  Origin& origin = stale.origin;
+  Pipeline* pipeline = bound_->pipeline;
+  const size_t here = pipeline ? pipeline->position() : 0;
+  if (pipeline && origin.cursor != here) pipeline->moveTo(origin.cursor);
+  BoundBand& band = *origin.band;
+  for (BoundComponent& bc : band.comps) bc.hasLast = false;
+  for (auto& [i, last] : origin.runs) {
+    band.comps[i].hasLast = true;
+    band.comps[i].last = last;
+  }
+  std::optional<BandLayout> laid = render(band, stale.row);
+  if (pipeline && origin.cursor != here) pipeline->moveTo(here);
+  return laid;
+}
+
 void Generator::printBand(BoundBand& band, const RowPtr& row) {
   if (!band) return;
-  if (std::optional<BandLayout> laid = renderer_.render(band, *row)) {
-    laid->row = row;
-    paginator_->band(std::move(*laid));
-  }
+  if (std::optional<BandLayout> laid = render(band, row)) paginator_->band(std::move(*laid));
 }
 
 void Generator::run() {
@@ -33,6 +60,7 @@ void Generator::run() {
     return renderer_.renderFixed(br.pageFooter, row ? *row : *empty);
   };
   if (br.pageFooter && br.pageFooter.band->visible) hooks.footerReserve = br.pageFooter.band->height;
+  hooks.relayout = [&](BandLayout& stale) { return relayout(stale); };
   hooks.pageDone = [&] {
     if (progress_ && !progress_(doc_)) throw Cancelled{};
   };

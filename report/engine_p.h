@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "report/format.h"
@@ -54,6 +55,18 @@ struct Reprint {
   bool inList = false;
 };
 
+struct BoundBand;
+
+// Where a band was laid out from, so that it can be laid out again on a page that started after it: the bound
+// band, the page current at the time, the pipeline's position and the band's runs of repeated values as they
+// stood before (component, last text printed).
+struct Origin {
+  BoundBand* band = nullptr;
+  int page = 0;
+  size_t cursor = 0;
+  std::vector<std::pair<size_t, QString>> runs;
+};
+
 // One band laid out at its final height, items relative to the band's top left corner (the page's margin).
 struct BandLayout {
   std::string name;
@@ -64,6 +77,7 @@ struct BandLayout {
   std::vector<RepeatBlock> repeats;
   std::vector<Reprint> reprints;
   RowPtr row;  // the main report's row this band printed with
+  Origin origin;
 
   void append(BandLayout&& inner, double dx, double dy);
 };
@@ -92,7 +106,7 @@ struct BoundComponent {
 struct BoundBand {
   Band* band = nullptr;
   std::vector<BoundComponent> comps;
-  // Stretching: components that may grow (memos, sub-reports) by ascending top, the stretchers above each
+  // Stretching: components that may grow (memos, sub-reports) by ascending top, the nearest stretchers above each
   // component, and the stretchers no other stretcher lies below (they decide the band's bottom).
   std::vector<int> stretchers;
   std::vector<std::vector<int>> above;
@@ -163,11 +177,16 @@ class Paginator {
     std::function<std::optional<BandLayout>(const RowPtr&)> pageFooter;
     double footerReserve = 0;
     std::function<void()> pageDone;
+    // Lays a band out again as it was first laid out; nothing when it is hidden now.
+    std::function<std::optional<BandLayout>(BandLayout&)> relayout;
   };
   Paginator(Document& doc, const ReportLayout& layout, Hooks hooks);
 
   // Starts the first page, so that the page header's event runs before any band below it is laid out.
   void begin(const RowPtr& row);
+  // The page bands laid out now would go on; a band laid out before its page started is laid out again there,
+  // after the page header's event.
+  int currentPage() const { return serial_; }
   void openGroup(int group, std::optional<BandLayout> header, bool reprint);
   void closeGroup(int group);
   void band(BandLayout band);
@@ -192,6 +211,8 @@ class Paginator {
   void placeWithPending(BandLayout band);
   void placeBand(BandLayout band);
   bool firstPartFits(const BandLayout& band, double avail) const;
+  // Lays out again a band laid out before the current page started; false when it is hidden now.
+  bool refresh(BandLayout& band);
   void put(BandLayout&& band);
   void startPage(const RowPtr& row);
   void finishPage();
@@ -218,6 +239,7 @@ class Paginator {
   std::vector<Unit> keepBuffer_;
   bool restartPending_ = false;
   int run_ = 0, nextNumber_ = 1;
+  int serial_ = 0;  // pages started so far
 };
 
 // Thrown out of a run when the progress callback asks to stop.
@@ -236,6 +258,9 @@ class Generator {
   void openGroups(int level, const RowPtr& row, bool firstRow);
   void closeGroups(int level, const RowPtr& previous);
   void printBand(BoundBand& band, const RowPtr& row);
+  // Runs the band's event and lays it out, noting where from (Origin).
+  std::optional<BandLayout> render(BoundBand& band, const RowPtr& row);
+  std::optional<BandLayout> relayout(BandLayout& stale);
 
   Report& report_;
   Document& doc_;

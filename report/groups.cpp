@@ -26,8 +26,7 @@ void Generator::openGroups(int level, const RowPtr& row, bool firstRow) {
     bg.key = groupKey(bg, *row);
     if (!firstRow && (group.newPage || group.resetPageNumbers)) paginator_->newPage(group.resetPageNumbers);
     if (group.keepTogether) paginator_->beginKeep();
-    std::optional<BandLayout> header = renderer_.render(bg.header, *row);
-    if (header) header->row = row;
+    std::optional<BandLayout> header = render(bg.header, row);
     paginator_->openGroup(int(g), std::move(header), group.reprintHeader);
   }
 }

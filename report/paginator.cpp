@@ -3,7 +3,9 @@
 // the body ends where the page footer's reserved height begins, so nothing runs into the footer or past the
 // bottom margin. A group header waits for the band after it and goes to the next page with it. A band that
 // does not fit goes to the next page whole when it fits there and cannot grow, and is split otherwise; every
-// split on an empty page must make the band shorter, so no band can make pages forever.
+// split on an empty page must make the band shorter, so no band can make pages forever. A band (or group header)
+// laid out before the page it lands on started is laid out again there, so that the page header's event comes
+// before everything below it on every page.
 #include <algorithm>
 
 #include "report/engine_p.h"
@@ -99,6 +101,14 @@ void Paginator::placeWithPending(BandLayout band) {
   placeBand(std::move(band));
 }
 
+bool Paginator::refresh(BandLayout& band) {
+  if (!band.origin.band || band.origin.page == serial_ || !hooks_.relayout) return true;
+  std::optional<BandLayout> again = hooks_.relayout(band);
+  if (!again) return false;
+  band = std::move(*again);
+  return true;
+}
+
 bool Paginator::firstPartFits(const BandLayout& band, double avail) const {
   if (band.height <= avail + kEps) return true;
   return band.splittable && SplitPoint(band, avail) > kEps;
@@ -107,9 +117,11 @@ bool Paginator::firstPartFits(const BandLayout& band, double avail) const {
 void Paginator::placeBand(BandLayout band) {
   const double body = std::max(freshBodyHeight(), 1.0);
   const size_t bound = 2 * (band.atoms.size() + size_t(band.height / body) + 4);
+  bool cut = false;
   for (size_t iteration = 0;; ++iteration) {
     if (iteration > bound) throw ReportError(TooTall(band, layout_));
     if (!pageStarted_) startPage(band.row);
+    if (!cut && !refresh(band)) return;
     const double avail = bodyBottom_ - y_;
     if (band.height <= avail + kEps) {
       put(std::move(band));
@@ -129,6 +141,7 @@ void Paginator::placeBand(BandLayout band) {
     const double before = band.height;
     BandLayout head = SplitOff(band, at);
     put(std::move(head));
+    cut = true;
     finishPage();
     if (fresh && band.height >= before - kEps) throw ReportError(TooTall(band, layout_));
   }
@@ -144,6 +157,7 @@ void Paginator::put(BandLayout&& band) {
 void Paginator::startPage(const RowPtr& row) {
   page_ = Page{};
   numberNewPage();
+  ++serial_;
   pageStarted_ = true;
   hasContent_ = false;
   if (row) lastRow_ = row;
@@ -158,8 +172,8 @@ void Paginator::startPage(const RowPtr& row) {
   bodyBottom_ = layout_.pageHeight - layout_.margins.bottom - hooks_.footerReserve;
   if (bodyBottom_ - bodyTop_ <= kEps)
     throw ReportError("The page header and footer of report '" + layout_.name + "' leave no room for the body");
-  for (const OpenHeader& o : open_) {
-    if (!o.placed || !o.header) continue;
+  for (OpenHeader& o : open_) {
+    if (!o.placed || !o.header || !refresh(*o.header)) continue;
     if (y_ + o.header->height > bodyBottom_ + kEps) break;
     PageItems copy = o.header->items;
     page_.place(o.header->name, std::move(copy), layout_.margins.left, y_, o.header->height);

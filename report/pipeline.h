@@ -3,6 +3,7 @@
 // a master row's children); QueryPipeline (query_pipeline.h) reads the module's query objects.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,10 @@ class Pipeline {
   virtual int fieldIndex(std::string_view name) const = 0;
   // The current row's value; Null at the end of the rows.
   virtual Variant value(int index) const = 0;
+  // Where the cursor stands (the number of rows before it; the row count at the end), and a return there: the
+  // engine moves back to a row when it lays out one of that row's bands again.
+  virtual size_t position() const = 0;
+  virtual void moveTo(size_t position) = 0;
 };
 
 class TablePipeline : public Pipeline {
@@ -43,6 +48,8 @@ class TablePipeline : public Pipeline {
   bool eof() const override { return pos_ >= rows_.size(); }
   int fieldIndex(std::string_view name) const override;
   Variant value(int index) const override;
+  size_t position() const override { return std::min(pos_, rows_.size()); }
+  void moveTo(size_t position) override { pos_ = position; }
 
  private:
   std::vector<std::string> columns_;

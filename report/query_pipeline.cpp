@@ -25,4 +25,14 @@ Variant QueryPipeline::value(int index) const {
   return query_.field(index).value();
 }
 
+size_t QueryPipeline::position() const {
+  if (!query_.active()) return 0;
+  return eof() ? size_t(query_.recordCount()) : size_t(query_.recNo() - 1);
+}
+
+void QueryPipeline::moveTo(size_t position) {
+  if (position < this->position()) query_.first();
+  while (!eof() && this->position() < position) query_.next();
+}
+
 }  // namespace est03::report

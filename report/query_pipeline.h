@@ -19,6 +19,8 @@ class QueryPipeline : public Pipeline {
   bool eof() const override { return !query_.active() || query_.eof(); }
   int fieldIndex(std::string_view name) const override;
   Variant value(int index) const override;
+  size_t position() const override;
+  void moveTo(size_t position) override;
 
  private:
   db::Query& query_;

@@ -98,6 +98,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, MemoBelowTheBandTest,
                                            BelowCase{"starting_at_the_bands_bottom", 6, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Stretching components stacked in a column (a description above two box lists, the upper list hidden): what
+// lies below the hidden one moves up by its height, and down by the growth of the memo at the top, however the
+// two combine.
+struct StackCase {
+  const char* name;
+  int lines;         // of the memo at the top
+  bool middleShown;  // the one-line memo between it and the code
+};
+class StackedStretchersTest : public ::testing::TestWithParam<StackCase> {};
+
+TEST_P(StackedStretchersTest, WhatLiesBelowMovesWithTheNearestOnes) {
+  const StackCase& c = GetParam();
+  auto report = LoadFixture("memo");
+  Component& middle = report->componentByName("lblFim");  // 5 mm from the band's top, 1 mm high
+  middle.type = ComponentType::Memo;
+  middle.visible = c.middleShown;
+  report->componentByName("dbCodigo").top = 7;
+  TablePipeline data = Notes({{"E1", Lines(1, c.lines)}, {"E2", QStringLiteral("linha 1")}});
+  report->setPipeline("notas", &data);
+  Document doc;
+  ASSERT_TRUE(report->generate(doc));
+  testing::ExpectPaginationInvariants(doc, report->layout(), 10, 6);
+  TextMetrics metrics;
+  const double grown = std::max(0.0, c.lines * metrics.lineHeight(FontSpec{}) - 4);
+  const double middleChange = c.middleShown ? std::max(1.0, metrics.lineHeight(middle.font)) - 1 : -1;
+  EXPECT_NEAR(Find(doc, "E1").rect.top() - (10 + 10), 7 + grown + middleChange, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StackedStretchersTest,
+                         ::testing::Values(StackCase{"hidden_under_a_memo_that_keeps_its_height", 1, false},
+                                           StackCase{"hidden_under_a_grown_memo", 5, false},
+                                           StackCase{"shown_under_a_grown_memo", 5, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Memo, WrapsLongTextsAtBlanksWithinItsWidth) {
   auto report = LoadFixture("memo");
   QString words;

@@ -255,6 +255,82 @@ TEST(PageHeaderEvent, RunsBeforeTheFirstGroupHeaderAndDetailAreLaidOut) {
   EXPECT_EQ(Find(doc, "22,250").page, -1);
 }
 
+struct HeaderEventCase {
+  const char* name;
+  int rows, perLine, rowsPerProduct;
+  std::function<void(Report&)> setUp;
+};
+
+class PageHeaderEventTest : public ::testing::TestWithParam<HeaderEventCase> {};
+
+TEST_P(PageHeaderEventTest, RunsBeforeAnythingBelowItIsLaidOutOnEveryPage) {
+  // The header's event places the product column and the group's caption by page number (as a header that
+  // arranges the columns moves them): every row and group header of a page must stand where that page's header
+  // put them, also the first ones of a page reached by a band that no longer fit on the page before. The
+  // detail's event reads the pipeline's current row (as one that opens a row's box list does): a row laid out
+  // again must find the pipeline on it.
+  const HeaderEventCase& c = GetParam();
+  auto report = LoadFixture("stock");
+  c.setUp(*report);
+  Component& produto = report->componentByName("dbProduto");
+  Component& linha = report->componentByName("lblLinha");
+  Component& cursor = report->componentByName("dbCaixas");
+  cursor.type = ComponentType::Label;
+  produto.suppressRepeated = c.rowsPerProduct > 1;
+  int pages = 0;
+  report->band("ppHeaderBand")->beforePrint = [&](Band&) {
+    ++pages;
+    produto.left = 3.0 * (pages - 1);
+    linha.left = 1 + 3.0 * (pages - 1);
+  };
+  std::vector<TablePipeline::Row> rows;
+  for (int i = 0; i < c.rows; ++i)
+    rows.push_back({Variant("Linha " + std::to_string(i / c.perLine + 1)),
+                    Variant("Produto " + std::to_string(i / c.rowsPerProduct + 1)), Variant(1.0), Variant(1.0),
+                    Variant("Frigorífico Modelo"), Variant("OPERADOR")});
+  TablePipeline data({"LINHA", "PRODUTO", "CAIXAS", "PESO", "EMPRESA", "USUARIO"}, std::move(rows));
+  report->band("ppDetailBand")->beforePrint = [&](Band&) {
+    cursor.text = QStringLiteral("na linha ") + QString::fromStdString(data.value(1).toString());
+  };
+  Document doc = Generate(*report, data);
+  testing::ExpectPaginationInvariants(doc, report->layout(), kHeader, kFooter);
+  ASSERT_GE(doc.pageCount(), 3);
+  EXPECT_EQ(pages, doc.pageCount());
+  const double margin = report->layout().margins.left;
+  int next = 1, captions = 0, row = 0;
+  for (const Placed& p : Texts(doc)) {
+    if (p.text.startsWith(QLatin1String("na linha "))) {
+      EXPECT_EQ(p.text.toStdString(),
+                QStringLiteral("na linha Produto %1").arg(row++ / c.rowsPerProduct + 1).toStdString());
+    }
+    if (p.text.startsWith(QLatin1String("Produto "))) {
+      EXPECT_EQ(p.text.toStdString(), QStringLiteral("Produto %1").arg(next++).toStdString());
+      EXPECT_NEAR(p.rect.left(), margin + 3.0 * p.page, 1e-6) << p.text.toStdString() << " on page " << p.page + 1;
+    }
+    if (p.text == QLatin1String("Linha")) {
+      ++captions;
+      EXPECT_NEAR(p.rect.left(), margin + 1 + 3.0 * p.page, 1e-6) << "group header on page " << p.page + 1;
+    }
+  }
+  EXPECT_EQ(next, (c.rows + c.rowsPerProduct - 1) / c.rowsPerProduct + 1);
+  EXPECT_EQ(row, c.rows);
+  EXPECT_GE(captions, (c.rows + c.perLine - 1) / c.perLine);
+}
+
+// Body 259.3 mm: group header 6, rows 5, group footer 6.
+INSTANTIATE_TEST_SUITE_P(
+    Breaks, PageHeaderEventTest,
+    ::testing::Values(
+        HeaderEventCase{"rows_moved_to_the_next_page_under_a_reprinted_header", 150, 150, 1, [](Report&) {}},
+        HeaderEventCase{"group_header_moved_with_its_first_row", 150, 7, 1, [](Report&) {}},
+        HeaderEventCase{"first_row_of_a_run_of_repeated_values", 150, 150, 5, [](Report&) {}},
+        HeaderEventCase{"new_page_per_group", 150, 40, 1, [](Report& r) { r.group("grpLinha")->newPage = true; }},
+        HeaderEventCase{"groups_kept_together", 150, 20, 1,
+                        [](Report& r) { r.group("grpLinha")->keepTogether = true; }},
+        HeaderEventCase{"group_kept_together_taller_than_a_page", 150, 120, 1,
+                        [](Report& r) { r.group("grpLinha")->keepTogether = true; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Progress, StoppingKeepsTheFinishedPagesAndMarksTheDocumentIncomplete) {
   auto report = LoadFixture("stock");
   TablePipeline data = ManyStockRows(500, 40);

@@ -13,6 +13,7 @@
 #include "db/sqlite/sqlite_connection.h"
 #include "report/devices.h"
 #include "report/query_pipeline.h"
+#include "report/text_metrics.h"
 #include "stock_report/query_templates.h"
 #include "stock_report/stock_layouts.h"
 #include "support.h"
@@ -91,7 +92,8 @@ TEST_F(StockLayouts, SixteenFilesOneForEachBreakAndType) {
   EXPECT_THROW(layouts::LoadStockLayout("ppReport_Nada"), report::ReportError);
 }
 
-// What every layout prints in its page header and footer, whatever its body.
+// What every layout prints in its page header and footer, whatever its body; and no text of it is wider than its
+// box (the demo plant's long descriptions, contracts, suppliers and addresses wrap instead of being cut).
 TEST_F(StockLayouts, EachPrintsItsMainQueryWithHeaderEchoHeadsAndTotals) {
   for (const std::string& name : layouts::StockLayoutNames()) {
     SCOPED_TRACE(name);
@@ -117,6 +119,12 @@ TEST_F(StockLayouts, EachPrintsItsMainQueryWithHeaderEchoHeadsAndTotals) {
       EXPECT_TRUE(first.contains(QString::fromUtf8(text))) << text;
     // Page numbers restart per nomenclature in that layout: the count is of the run, not of the document.
     EXPECT_FALSE(first.filter(QRegularExpression(QStringLiteral("^Página 1 de \\d+$"))).isEmpty());
+    report::TextMetrics metrics;
+    for (const report::Page& page : doc.pages)
+      for (const report::TextItem& t : page.texts) {
+        const QString text = doc.text(page, t);
+        EXPECT_LE(metrics.width(doc.fonts[t.font], text), t.rect.width() + 0.1) << text.toStdString();
+      }
     const QString all = report::testing::Joined(doc);
     EXPECT_TRUE(all.contains(QLatin1String("TOTAL")) || all.contains(QLatin1String("Total Geral")));
   }
@@ -134,15 +142,18 @@ TEST_F(StockLayouts, LineLayoutListsEveryBoxOnceUnderItsProduct) {
   report->setPipeline("Q_LinhaAna", &boxPipe);
   report->componentByName("subEnderecadas").visible = false;
   EmptyLists lists(*report);
-  double expected = 0;
+  // The boxes of each product row, by row: a row moved to the next page runs its event again there.
+  std::map<int, double> boxesOfRow;
   report->band("ppDetailBand2")->beforePrint = [&](report::Band&) {
     boxes.close();
     boxes.paramByName("P_SEQUENCIAL_PRODUTO").setAsFloat(main.fieldByName("SEQUENCIAL_PRODUTO").asFloat());
     boxes.open();
-    expected += main.fieldByName("CAIXAS").asFloat();
+    boxesOfRow[main.recNo()] = main.fieldByName("CAIXAS").asFloat();
   };
   Document doc;
   ASSERT_NO_THROW(report->generate(doc));
+  double expected = 0;
+  for (const auto& [row, count] : boxesOfRow) expected += count;
   report::testing::ExpectPaginationInvariants(doc, report->layout(), report->band("ppHeaderBand2")->height, 5);
   ASSERT_GT(doc.pageCount(), 2);
   std::map<QString, int> seen;
