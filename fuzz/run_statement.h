@@ -14,8 +14,8 @@
 
 #include "db/driver.h"
 #include "db/errors.h"
+#include "db/hostdb/host_schema.h"
 #include "db/sql_scan.h"
-#include "db/sqlite/host_schema.h"
 #include "db/sqlite/sqlite_connection.h"
 
 namespace est03::fuzz {

@@ -11,11 +11,11 @@
 
 #include "db/datetime.h"
 #include "db/errors.h"
+#include "db/hostdb/host_objects.h"
+#include "db/hostdb/host_schema.h"
 #include "db/oracle/functions.h"
 #include "db/oracle/translator.h"
 #include "db/sql_scan.h"
-#include "db/sqlite/host_objects.h"
-#include "db/sqlite/host_schema.h"
 
 namespace est03::db {
 namespace {

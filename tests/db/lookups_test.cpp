@@ -11,8 +11,8 @@
 #include "db/database.h"
 #include "db/datetime.h"
 #include "db/errors.h"
+#include "db/hostdb/host_schema.h"
 #include "db/query.h"
-#include "db/sqlite/host_schema.h"
 #include "db/sqlite/sqlite_connection.h"
 
 namespace est03::db {

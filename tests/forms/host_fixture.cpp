@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "db/hostdb/host_schema.h"
 #include "db/query.h"
-#include "db/sqlite/host_schema.h"
 #include "db/sqlite/sqlite_connection.h"
 
 namespace est03::testing {

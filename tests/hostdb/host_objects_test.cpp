@@ -1,6 +1,6 @@
 // The host's functions and procedures as the module's statements call them: through the SQLite names the
 // catalogue lists, on a real connection holding the host schema, with the session state of that connection.
-#include "db/sqlite/host_objects.h"
+#include "db/hostdb/host_objects.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "db/datetime.h"
-#include "db/sqlite/host_schema.h"
+#include "db/hostdb/host_schema.h"
 #include "tests/hostdb/test_db.h"
 
 namespace {

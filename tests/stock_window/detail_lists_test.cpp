@@ -17,8 +17,8 @@
 
 #include "db/database.h"
 #include "db/errors.h"
+#include "db/hostdb/host_schema.h"
 #include "db/query.h"
-#include "db/sqlite/host_schema.h"
 #include "db/sqlite/sqlite_connection.h"
 #include "forms/filter_controls.h"
 #include "stock_report/restoque_geral.h"

@@ -11,9 +11,9 @@
 
 #include "db/database.h"
 #include "db/errors.h"
+#include "db/hostdb/host_schema.h"
 #include "db/oracle/translator.h"
 #include "db/query.h"
-#include "db/sqlite/host_schema.h"
 #include "db/sqlite/sqlite_connection.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // error path sees what the host database would say. Functions that read tables prepare their statement per call
 // on the calling connection: a statement kept between calls would hold the connection open after its owner
 // closes it (the one lookup made per row caches its results instead).
-#include "db/sqlite/host_objects.h"
+#include "db/hostdb/host_objects.h"
 
 #include <sqlite3.h>
 
