@@ -11,6 +11,7 @@
 #include "db/database.h"
 #include "db/datetime.h"
 #include "db/errors.h"
+#include "db/hostdb/host_database.h"
 #include "db/hostdb/host_schema.h"
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
@@ -35,7 +36,7 @@ class LookupsTest : public testing::Test {
             ("est03_lookups_" + std::to_string(::getpid()) + "_" +
              testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
     std::filesystem::remove(path_);
-    database_.attach(OpenSqliteDatabase(path_.string()));
+    database_.attach(OpenSqliteDatabase(path_.string(), HostDatabase()));
     sqlite3* db = SqliteHandle(database_.connection());
     CreateHostSchema(db);
     sqlite3_stmt* st = nullptr;
@@ -169,9 +170,9 @@ TEST_F(LookupsTest, StagingRefusesOtherKindsBeforeWriting) {
 TEST(LookupsStagingTest, EachConnectionSeesOnlyItsOwnRows) {
   auto path = std::filesystem::temp_directory_path() / ("est03_staging_" + std::to_string(::getpid()) + ".db");
   std::filesystem::remove(path);
-  auto first = OpenSqliteDatabase(path.string());
+  auto first = OpenSqliteDatabase(path.string(), HostDatabase());
   CreateHostSchema(SqliteHandle(*first));
-  auto second = OpenSqliteDatabase(path.string());
+  auto second = OpenSqliteDatabase(path.string(), HostDatabase());
   {
     Database db("Data_Base");
     db.attach(first);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/database.h"
+#include "db/hostdb/host_database.h"
 #include "db/lookups.h"
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
@@ -28,7 +29,7 @@ class ModuleStatements : public ::testing::Test {
     est03::demo::GenerateDemoPlant(db.get(), options);
   }
   static void TearDownTestSuite() { delete path; }
-  void SetUp() override { database.attach(est03::db::OpenSqliteDatabase(*path)); }
+  void SetUp() override { database.attach(est03::db::OpenSqliteDatabase(*path, est03::db::HostDatabase())); }
   void TearDown() override { database.detach(); }
 
   // Every row of a statement, its columns as text joined by '|'.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "db/database.h"
+#include "db/hostdb/host_database.h"
 #include "db/hostdb/host_schema.h"
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
@@ -25,7 +26,7 @@ class SearchFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::SetExceptionHandler([this](QObject*, const std::exception& e) { errors.push_back(e.what()); });
-    database_.attach(db::OpenSqliteDatabase(":memory:"));
+    database_.attach(db::OpenSqliteDatabase(":memory:", db::HostDatabase()));
     db::CreateHostSchema(db::SqliteHandle(database_.connection()));
     for (
         const char* statement : {

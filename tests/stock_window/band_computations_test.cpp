@@ -17,6 +17,7 @@
 
 #include "db/database.h"
 #include "db/datetime.h"
+#include "db/hostdb/host_database.h"
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
 #include "forms/filter_controls.h"
@@ -45,7 +46,7 @@ class BandComputationsTest : public testing::Test {
     ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
     est03::testing::CreateStockFixture(raw, today_);
     sqlite3_close(raw);
-    database_.attach(est03::db::OpenSqliteDatabase(path_.string()));
+    database_.attach(est03::db::OpenSqliteDatabase(path_.string(), est03::db::HostDatabase()));
   }
   void TearDown() override {
     window_.reset();

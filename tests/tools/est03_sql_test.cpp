@@ -11,6 +11,7 @@
 
 #include "db/database.h"
 #include "db/errors.h"
+#include "db/hostdb/host_database.h"
 #include "db/hostdb/host_schema.h"
 #include "db/oracle/translator.h"
 #include "db/query.h"
@@ -213,7 +214,7 @@ Hostile RunThroughQueryLayer(const std::string& dbPath, const std::string& sql) 
   using namespace est03::db;
   Hostile out{"", sql, "", ""};
   Database database("Data_Base");
-  database.attach(OpenSqliteDatabase(dbPath));
+  database.attach(OpenSqliteDatabase(dbPath, HostDatabase()));
   Query q;
   try {
     q.sql().setText(sql);
