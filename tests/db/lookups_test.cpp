@@ -123,13 +123,11 @@ TEST_F(LookupsTest, SessionValues) {
 
 TEST_F(LookupsTest, LogotipoEmpresaFollowsTheSessionCompany) {
   SetCompany(1);
-  auto logo = LogotipoEmpresa();
-  ASSERT_TRUE(logo.has_value());
-  EXPECT_EQ(logo->size(), QSize(8, 4));
+  EXPECT_EQ(LogotipoEmpresa(), BmpBytes(8, 4));
   SetCompany(2);
   EXPECT_FALSE(LogotipoEmpresa().has_value()) << "null picture";
   SetCompany(3);
-  EXPECT_FALSE(LogotipoEmpresa().has_value()) << "not a picture";
+  EXPECT_EQ(LogotipoEmpresa(), "xx") << "the bytes as stored, picture or not";
   SetCompany(9);
   EXPECT_FALSE(LogotipoEmpresa().has_value()) << "no row";
 }

@@ -85,10 +85,13 @@ TEST_F(ModuleStatements, CompanyContextDrivesNameAndLogo) {
     Execute("BEGIN KOLVA.PKG_KOLVA.SET_EMPRESA(:empresa); END;", {{"empresa", c.company}});
     EXPECT_EQ(est03::db::EmpresaAtual(), static_cast<int>(c.company));
     EXPECT_EQ(est03::db::NomeEmpresa(c.company), c.name);
-    std::optional<QImage> logo = est03::db::LogotipoEmpresa();
+    const std::optional<std::string> logo = est03::db::LogotipoEmpresa();
     ASSERT_EQ(logo.has_value(), c.logo);
     if (logo) {
-      EXPECT_EQ(logo->size(), QSize(128, 64));
+      EXPECT_EQ(
+          QImage::fromData(reinterpret_cast<const uchar*>(logo->data()), static_cast<int>(logo->size()), "BMP")
+              .size(),
+          QSize(128, 64));
     }
   }
   EXPECT_EQ(est03::db::UsuarioBanco(), "KOLVA");
