@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
   const int boxes = argc > 1 ? std::atoi(argv[1]) : 1000000;
   const std::string db = DemoDatabase(boxes);
   est03::db::Database database("Data_Base");
-  database.attach(est03::db::OpenSqliteDatabase(db, est03::db::HostDatabase()));
+  database.attach(est03::db::OpenSqliteDatabase(db, est03::db::HostExtension()));
   est03::ui::RecordingMessageService messages;
 
   std::printf("Report run against its bare statement, %d boxes (median of 3, seconds from start to last row):\n",

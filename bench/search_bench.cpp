@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     sqlite3_close(db);
   }
   est03::db::Database database("Data_Base");
-  database.attach(est03::db::OpenSqliteDatabase(path, est03::db::HostDatabase()));
+  database.attach(est03::db::OpenSqliteDatabase(path, est03::db::HostExtension()));
   est03::ui::RecordingMessageService messages;
   F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
   F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report;

@@ -26,7 +26,7 @@ inline int StopLongRuns(void* steps) { return ++*static_cast<long*>(steps) > 200
 inline void RunStatement(const std::string& sql) {
   using namespace est03::db;
   static std::shared_ptr<Connection> connection = [] {
-    std::shared_ptr<Connection> c = OpenSqliteDatabase(":memory:", HostDatabase());
+    std::shared_ptr<Connection> c = OpenSqliteDatabase(":memory:", HostExtension());
     sqlite3* db = SqliteHandle(*c);
     CreateHostSchema(db);
     sqlite3_exec(db,

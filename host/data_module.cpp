@@ -34,7 +34,7 @@ std::shared_ptr<est03::db::Connection> ConnectBySettings(est03::db::Database&) {
   if (settings.driver == "SQLITE") {
     if (!std::filesystem::exists(settings.databaseFile))
       throw est03::DatabaseError("O banco de dados '" + settings.databaseFile + "' não existe.");
-    return est03::db::OpenSqliteDatabase(settings.databaseFile, est03::db::HostDatabase());
+    return est03::db::OpenSqliteDatabase(settings.databaseFile, est03::db::HostExtension());
   }
   return est03::db::ConnectOdbcDataSource(settings.serverName, settings.userName, settings.password);
 }

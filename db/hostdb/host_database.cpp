@@ -7,7 +7,7 @@
 namespace est03::db {
 namespace {
 
-class HostExtension : public SqliteExtension {
+class HostDatabaseExtension : public SqliteExtension {
  public:
   void install(sqlite3* db, std::shared_ptr<void>& state) const override {
     auto session = std::make_shared<HostSession>();
@@ -21,8 +21,8 @@ class HostExtension : public SqliteExtension {
 
 }  // namespace
 
-const SqliteExtension& HostDatabase() {
-  static const HostExtension extension;
+const SqliteExtension& HostExtension() {
+  static const HostDatabaseExtension extension;
   return extension;
 }
 

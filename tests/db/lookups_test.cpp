@@ -36,7 +36,7 @@ class LookupsTest : public testing::Test {
             ("est03_lookups_" + std::to_string(::getpid()) + "_" +
              testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
     std::filesystem::remove(path_);
-    database_.attach(OpenSqliteDatabase(path_.string(), HostDatabase()));
+    database_.attach(OpenSqliteDatabase(path_.string(), HostExtension()));
     sqlite3* db = SqliteHandle(database_.connection());
     CreateHostSchema(db);
     sqlite3_stmt* st = nullptr;
@@ -168,9 +168,9 @@ TEST_F(LookupsTest, StagingRefusesOtherKindsBeforeWriting) {
 TEST(LookupsStagingTest, EachConnectionSeesOnlyItsOwnRows) {
   auto path = std::filesystem::temp_directory_path() / ("est03_staging_" + std::to_string(::getpid()) + ".db");
   std::filesystem::remove(path);
-  auto first = OpenSqliteDatabase(path.string(), HostDatabase());
+  auto first = OpenSqliteDatabase(path.string(), HostExtension());
   CreateHostSchema(SqliteHandle(*first));
-  auto second = OpenSqliteDatabase(path.string(), HostDatabase());
+  auto second = OpenSqliteDatabase(path.string(), HostExtension());
   {
     Database db("Data_Base");
     db.attach(first);

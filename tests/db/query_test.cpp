@@ -33,7 +33,7 @@ class QueryTest : public testing::Test {
         "CREATE TABLE DUAL (DUMMY VARCHAR2(1)); INSERT INTO DUAL VALUES ('X');";
     ASSERT_EQ(sqlite3_exec(raw, ddl, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(raw);
-    database_.attach(OpenSqliteDatabase(path_.string(), HostDatabase()));
+    database_.attach(OpenSqliteDatabase(path_.string(), HostExtension()));
   }
   void TearDown() override {
     database_.detach();
@@ -207,7 +207,7 @@ TEST_F(QueryTest, AHandleTheHostClosedIsRefusedWithAClearMessage) {
   sqlite3* host = nullptr;
   ASSERT_EQ(sqlite3_open(path_.c_str(), &host), SQLITE_OK);
   Database borrowed("Host_Base");
-  borrowed.attach(AttachSqliteHandle(host, HostDatabase()));
+  borrowed.attach(AttachSqliteHandle(host, HostExtension()));
   {
     Query q("Host_Base");
     q.sql().add("SELECT ID FROM KOLVA.T ORDER BY ID");
@@ -233,7 +233,7 @@ TEST(DatabaseTest, ConnectsByItselfAndClosesOpenQueriesMostRecentFirst) {
   std::vector<std::string> events;
   db.connectHandler = [&](Database&) {
     events.push_back("connect");
-    auto c = OpenSqliteDatabase(":memory:", HostDatabase());
+    auto c = OpenSqliteDatabase(":memory:", HostExtension());
     sqlite3_exec(SqliteHandle(*c), "CREATE TABLE DUAL (DUMMY VARCHAR2(1)); INSERT INTO DUAL VALUES ('X');",
                  nullptr, nullptr, nullptr);
     return c;
@@ -248,7 +248,7 @@ TEST(DatabaseTest, ConnectsByItselfAndClosesOpenQueriesMostRecentFirst) {
   db.closeDataSets();
   EXPECT_FALSE(a.active());
   EXPECT_FALSE(b.active());
-  db.attach(OpenSqliteDatabase(":memory:", HostDatabase()));
+  db.attach(OpenSqliteDatabase(":memory:", HostExtension()));
   EXPECT_THROW(a.open(), DatabaseError) << "the new connection has no DUAL: the old statement is not reused";
 }
 

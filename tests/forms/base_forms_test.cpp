@@ -318,7 +318,7 @@ class CliqueTituloTest : public testing::Test {
   void SetUp() override {
     path_ = std::filesystem::temp_directory_path() / ("est03_forms_" + std::to_string(::getpid()) + ".db");
     std::filesystem::remove(path_);
-    database_.attach(est03::db::OpenSqliteDatabase(path_.string(), est03::db::HostDatabase()));
+    database_.attach(est03::db::OpenSqliteDatabase(path_.string(), est03::db::HostExtension()));
     est03::db::CreateHostSchema(est03::db::SqliteHandle(database_.connection()));
     est03::db::Query insert;
     insert.sql().add(

@@ -29,7 +29,7 @@ QString NewFolder(const char* kind) {
 }  // namespace
 
 HostDatabase::HostDatabase() : path_(NewFolder("db").toStdString() + "/host.db") {
-  base.attach(db::OpenSqliteDatabase(path_, db::HostDatabase()));
+  base.attach(db::OpenSqliteDatabase(path_, db::HostExtension()));
   db::CreateHostSchema(handle());
 }
 

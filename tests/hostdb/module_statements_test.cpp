@@ -29,7 +29,7 @@ class ModuleStatements : public ::testing::Test {
     est03::demo::GenerateDemoPlant(db.get(), options);
   }
   static void TearDownTestSuite() { delete path; }
-  void SetUp() override { database.attach(est03::db::OpenSqliteDatabase(*path, est03::db::HostDatabase())); }
+  void SetUp() override { database.attach(est03::db::OpenSqliteDatabase(*path, est03::db::HostExtension())); }
   void TearDown() override { database.detach(); }
 
   // Every row of a statement, its columns as text joined by '|'.

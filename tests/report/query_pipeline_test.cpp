@@ -21,7 +21,7 @@ using testing::PageTexts;
 class QueryPipelineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto connection = db::OpenSqliteDatabase(":memory:", db::HostDatabase());
+    auto connection = db::OpenSqliteDatabase(":memory:", db::HostExtension());
     const std::string ddl =
         "CREATE TABLE DUAL (DUMMY VARCHAR2(1)); INSERT INTO DUAL VALUES ('X');"
         "CREATE TABLE \"KOLVA.PRODUTO\" (CODIGO NUMBER PRIMARY KEY, DESCRICAO VARCHAR2(40));"

@@ -26,7 +26,7 @@ class SearchFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::SetExceptionHandler([this](QObject*, const std::exception& e) { errors.push_back(e.what()); });
-    database_.attach(db::OpenSqliteDatabase(":memory:", db::HostDatabase()));
+    database_.attach(db::OpenSqliteDatabase(":memory:", db::HostExtension()));
     db::CreateHostSchema(db::SqliteHandle(database_.connection()));
     for (
         const char* statement : {

@@ -71,7 +71,7 @@ class StockLayouts : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     database_ = std::make_unique<db::Database>("Data_Base");
-    database_->attach(db::OpenSqliteDatabase(":memory:", db::HostDatabase()));
+    database_->attach(db::OpenSqliteDatabase(":memory:", db::HostExtension()));
     demo::PlantOptions plant;
     plant.boxes = 1500;
     demo::GenerateDemoPlant(db::SqliteHandle(database_->connection()), plant);

@@ -50,7 +50,7 @@ class BandComputationsTest : public testing::Test {
     ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
     est03::testing::CreateStockFixture(raw, today_);
     sqlite3_close(raw);
-    database_.attach(est03::db::OpenSqliteDatabase(path_.string(), est03::db::HostDatabase()));
+    database_.attach(est03::db::OpenSqliteDatabase(path_.string(), est03::db::HostExtension()));
   }
   void TearDown() override {
     window_.reset();

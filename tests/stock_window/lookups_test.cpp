@@ -41,7 +41,7 @@ class LookupsTest : public testing::Test {
  protected:
   void SetUp() override {
     est03::ui::SetExceptionHandler([this](QObject*, const std::exception& e) { errors.push_back(e.what()); });
-    database_.attach(est03::db::OpenSqliteDatabase(":memory:", est03::db::HostDatabase()));
+    database_.attach(est03::db::OpenSqliteDatabase(":memory:", est03::db::HostExtension()));
     est03::db::CreateHostSchema(est03::db::SqliteHandle(database_.connection()));
     for (
         const char* statement : {

@@ -56,7 +56,7 @@ class StockWindowTest : public testing::Test {
             ("est03_stock_window_" + std::to_string(::getpid()) + "_" +
              testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
     std::filesystem::remove(path_);
-    database_.attach(est03::db::OpenSqliteDatabase(path_.string(), est03::db::HostDatabase()));
+    database_.attach(est03::db::OpenSqliteDatabase(path_.string(), est03::db::HostExtension()));
     est03::db::CreateHostSchema(est03::db::SqliteHandle(database_.connection()));
     for (const char* statement : {
              "INSERT INTO KOLVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'FRIGORIFICO UM')",

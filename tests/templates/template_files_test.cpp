@@ -119,7 +119,7 @@ void BindAll(est03::db::Query& q) {
 // off and no filter the report lists stock.
 TEST(TemplateFiles, EveryStatementRunsWithEverySegmentOnAndWithEverySegmentOff) {
   est03::db::Database database("Data_Base");
-  database.attach(est03::db::OpenSqliteDatabase(":memory:", est03::db::HostDatabase()));
+  database.attach(est03::db::OpenSqliteDatabase(":memory:", est03::db::HostExtension()));
   est03::demo::PlantOptions plant;
   plant.boxes = 3000;
   est03::demo::GenerateDemoPlant(est03::db::SqliteHandle(database.connection()), plant);
@@ -192,7 +192,7 @@ class GRows : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     database_ = new est03::db::Database("Data_Base");
-    database_->attach(est03::db::OpenSqliteDatabase(":memory:", est03::db::HostDatabase()));
+    database_->attach(est03::db::OpenSqliteDatabase(":memory:", est03::db::HostExtension()));
     est03::demo::PlantOptions plant;
     plant.boxes = 1500;
     sqlite3* db = est03::db::SqliteHandle(database_->connection());

@@ -214,7 +214,7 @@ Hostile RunThroughQueryLayer(const std::string& dbPath, const std::string& sql) 
   using namespace est03::db;
   Hostile out{"", sql, "", ""};
   Database database("Data_Base");
-  database.attach(OpenSqliteDatabase(dbPath, HostDatabase()));
+  database.attach(OpenSqliteDatabase(dbPath, HostExtension()));
   Query q;
   try {
     q.sql().setText(sql);

@@ -352,7 +352,7 @@ int Run(int argc, char** argv) {
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
   est03::db::Database database("Data_Base");
-  database.attach(est03::db::OpenSqliteDatabase(o.db, est03::db::HostDatabase()));
+  database.attach(est03::db::OpenSqliteDatabase(o.db, est03::db::HostExtension()));
   Said said;
   est03::ui::SetExceptionHandler([&said](QObject*, const std::exception& e) { said.errors.push_back(e.what()); });
 

@@ -79,7 +79,7 @@ int Run(int argc, char** argv) {
     std::ifstream probe(dbPath);
     if (!probe) throw std::invalid_argument("database file not found: " + dbPath);
   }
-  database.attach(OpenSqliteDatabase(dbPath, HostDatabase()));
+  database.attach(OpenSqliteDatabase(dbPath, HostExtension()));
   Query q;
   q.sql().setText(sql);
   for (const Binding& b : bindings) {
