@@ -14,6 +14,7 @@
 #include "bench/bench_support.h"
 #include "db/database.h"
 #include "db/datetime.h"
+#include "db/hostdb/host_database.h"
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
 #include "line_template.h"
@@ -89,7 +90,7 @@ std::vector<ParamDecl> DeclsOf(const std::string& text) {
 
 void TranslationFigures(const std::string& dbPath) {
   Database database("Data_Base");
-  database.attach(OpenSqliteDatabase(dbPath));
+  database.attach(OpenSqliteDatabase(dbPath, HostExtension()));
   Connection& conn = database.connection();
   const std::string text = TypicalRunText();
   const std::vector<ParamDecl> decls = DeclsOf(text);
@@ -146,7 +147,7 @@ void TranslationFigures(const std::string& dbPath) {
 
 double TimeLayer(const std::string& dbPath, int runs, int& rows) {
   Database database("Data_Base");
-  database.attach(OpenSqliteDatabase(dbPath));
+  database.attach(OpenSqliteDatabase(dbPath, HostExtension()));
   Query q;
   std::vector<double> t;
   for (int i = 0; i < runs; ++i) {

@@ -22,6 +22,7 @@
 #include "bench/bench_support.h"
 #include "db/database.h"
 #include "db/datetime.h"
+#include "db/hostdb/host_database.h"
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
 #include "forms/filter_controls.h"
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
   const int boxes = argc > 1 ? std::atoi(argv[1]) : 1000000;
   const std::string db = DemoDatabase(boxes);
   est03::db::Database database("Data_Base");
-  database.attach(est03::db::OpenSqliteDatabase(db));
+  database.attach(est03::db::OpenSqliteDatabase(db, est03::db::HostExtension()));
   est03::ui::RecordingMessageService messages;
 
   std::printf("Report run against its bare statement, %d boxes (median of 3, seconds from start to last row):\n",

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "db/sqlite/host_objects.h"
-#include "db/sqlite/host_schema.h"
+#include "db/hostdb/host_objects.h"
+#include "db/hostdb/host_schema.h"
 #include "tools/demo_db/demo_plant.h"
 
 namespace {

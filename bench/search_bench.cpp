@@ -13,6 +13,7 @@
 #include <string>
 
 #include "db/database.h"
+#include "db/hostdb/host_database.h"
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
 #include "forms/messages.h"
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     sqlite3_close(db);
   }
   est03::db::Database database("Data_Base");
-  database.attach(est03::db::OpenSqliteDatabase(path));
+  database.attach(est03::db::OpenSqliteDatabase(path, est03::db::HostExtension()));
   est03::ui::RecordingMessageService messages;
   F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
   F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report;

@@ -18,18 +18,14 @@ std::string NomeEmpresa(double codigoEmpresa) {
   return QString::fromStdString(q.fieldByName("NOME").asString()).toUpper().toStdString();
 }
 
-std::optional<QImage> LogotipoEmpresa() {
+std::optional<std::string> LogotipoEmpresa() {
   try {
     Query q;
     q.sql().add("SELECT LOGOTIPO FROM KOLVA_FIS.EMPRESA");
     q.sql().add(" WHERE CODIGO_EMPRESA = KOLVA.PKG_KOLVA.GET_EMPRESA");
     q.open();
     if (q.eof() || q.fieldByName("LOGOTIPO").isNull()) return std::nullopt;
-    const std::string bytes = q.fieldByName("LOGOTIPO").value().bytes();
-    QImage image;
-    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "BMP"))
-      return std::nullopt;
-    return image;
+    return q.fieldByName("LOGOTIPO").value().bytes();
   } catch (...) {
     return std::nullopt;
   }

@@ -2,7 +2,6 @@
 // and frees it before returning; none keeps state between calls.
 #pragma once
 
-#include <QImage>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,8 +13,9 @@ namespace est03::db {
 // Company name in upper case; "<Todas>" for a code of 0 or below (without touching the database); an empty
 // text when no company has the code.
 std::string NomeEmpresa(double codigoEmpresa);
-// The logo of the session's current company, or nothing (no row, no picture, or any error on the way).
-std::optional<QImage> LogotipoEmpresa();
+// The logo of the session's current company as stored (the host keeps BMP pictures), or nothing (no row, no
+// picture, or any error on the way). The caller decodes the picture.
+std::optional<std::string> LogotipoEmpresa();
 std::string UsuarioBanco();
 // One field of the first row of table whose keyColumn equals key (bound as text), optionally with an extra
 // condition; null when no row. table, field, keyColumn and condition are the calling code's own SQL fragments,

@@ -14,8 +14,9 @@
 
 #include "db/driver.h"
 #include "db/errors.h"
+#include "db/hostdb/host_database.h"
+#include "db/hostdb/host_schema.h"
 #include "db/sql_scan.h"
-#include "db/sqlite/host_schema.h"
 #include "db/sqlite/sqlite_connection.h"
 
 namespace est03::fuzz {
@@ -25,7 +26,7 @@ inline int StopLongRuns(void* steps) { return ++*static_cast<long*>(steps) > 200
 inline void RunStatement(const std::string& sql) {
   using namespace est03::db;
   static std::shared_ptr<Connection> connection = [] {
-    std::shared_ptr<Connection> c = OpenSqliteDatabase(":memory:");
+    std::shared_ptr<Connection> c = OpenSqliteDatabase(":memory:", HostExtension());
     sqlite3* db = SqliteHandle(*c);
     CreateHostSchema(db);
     sqlite3_exec(db,

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "db/errors.h"
+#include "db/hostdb/host_database.h"
 #include "db/odbc/odbc_connection.h"
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
@@ -33,7 +34,7 @@ std::shared_ptr<est03::db::Connection> ConnectBySettings(est03::db::Database&) {
   if (settings.driver == "SQLITE") {
     if (!std::filesystem::exists(settings.databaseFile))
       throw est03::DatabaseError("O banco de dados '" + settings.databaseFile + "' não existe.");
-    return est03::db::OpenSqliteDatabase(settings.databaseFile);
+    return est03::db::OpenSqliteDatabase(settings.databaseFile, est03::db::HostExtension());
   }
   return est03::db::ConnectOdbcDataSource(settings.serverName, settings.userName, settings.password);
 }

@@ -23,6 +23,7 @@
 
 #include "db/datetime.h"
 #include "db/errors.h"
+#include "db/hostdb/host_database.h"
 #include "db/lookups.h"
 #include "db/odbc/odbc_connection.h"
 #include "db/sqlite/sqlite_connection.h"
@@ -210,7 +211,7 @@ std::shared_ptr<db::Connection> HostConnection(const Est03Connection* connection
     case EST03_CONNECTION_ODBC:
       return db::AttachOdbcHandle(connection->handle);
     case EST03_CONNECTION_SQLITE:
-      return db::AttachSqliteHandle(static_cast<sqlite3*>(connection->handle));
+      return db::AttachSqliteHandle(static_cast<sqlite3*>(connection->handle), db::HostExtension());
     default:
       throw DatabaseError("DBSync: tipo de conexão desconhecido (" + std::to_string(connection->kind) + ").");
   }

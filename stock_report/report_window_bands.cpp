@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -177,8 +178,11 @@ void TF_REstoqueGeral::headerComputation(Report& report, const char* stem, int k
   };
   const bool analytic = rgTipoRelatorio->itemIndex() == kAnalitico;
 
-  std::optional<QImage> logo = est03::db::LogotipoEmpresa();
-  c("imgLogo").picture = logo ? *logo : QImage();
+  // A logo that is no BMP picture prints as none.
+  const std::optional<std::string> logo = est03::db::LogotipoEmpresa();
+  c("imgLogo").picture =
+      logo ? QImage::fromData(reinterpret_cast<const uchar*>(logo->data()), static_cast<int>(logo->size()), "BMP")
+           : QImage();
   if (kind == Header::ChamberAddress)
     c("lblEmpresaValor").text =
         QStringLiteral("( ") + edt_empresa->text() + QStringLiteral(" )") + QStringLiteral(" - ") + Label4->text();

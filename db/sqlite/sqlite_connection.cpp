@@ -1,4 +1,4 @@
-// SQLite driver. Each handle carries the host session state of the embedded database (company, user, NLS),
+// SQLite driver. Each handle carries its session state (the extension's, the catalog and the translations),
 // created the first time the module sees the handle and freed by SQLite when the handle closes, so a second
 // attach of the same handle finds the same session, as a second login into an Oracle session would not.
 #include "db/sqlite/sqlite_connection.h"
@@ -14,8 +14,6 @@
 #include "db/oracle/functions.h"
 #include "db/oracle/translator.h"
 #include "db/sql_scan.h"
-#include "db/sqlite/host_objects.h"
-#include "db/sqlite/host_schema.h"
 
 namespace est03::db {
 namespace {
@@ -51,10 +49,10 @@ FieldType TypeFromDeclared(std::string decl) {
   return FieldType::Unknown;
 }
 
-// The tables of the database and the host's functions, as the dialect layer sees them.
+// The tables of the database and the extension's functions, as the dialect layer sees them.
 class SqliteCatalog : public oracle::Catalog {
  public:
-  void load(sqlite3* db) {
+  void load(sqlite3* db, const SqliteExtension& extension) {
     tables_.clear();
     std::vector<std::string> names;
     {
@@ -81,12 +79,12 @@ class SqliteCatalog : public oracle::Catalog {
             {UpperName(col ? col : ""), TypeFromDeclared(type ? type : ""), WidthFromDeclared(type ? type : "")});
       }
       sqlite3_finalize(st);
-      table.readOnly = IsReadOnlyHostObject(table.name);
+      table.readOnly = extension.isReadOnly(table.name);
       std::string key = table.name;
       if (tables_.find(key) == tables_.end()) tables_.emplace(std::move(key), std::move(table));
     }
     if (functions_.empty())
-      for (const oracle::CatalogFunction& f : HostFunctions()) functions_.emplace(f.name, &f);
+      for (const oracle::CatalogFunction& f : extension.functions()) functions_.emplace(f.name, &f);
   }
 
   const oracle::CatalogTable* findTable(std::string_view upperName) const override {
@@ -107,7 +105,8 @@ class SqliteCatalog : public oracle::Catalog {
 struct HandleState {
   // Cleared when SQLite closes the handle: the module's wrappers of the handle see it.
   std::shared_ptr<bool> open = std::make_shared<bool>(true);
-  HostSession session;
+  const SqliteExtension* extension = nullptr;
+  std::shared_ptr<void> extensionState;
   SqliteCatalog catalog;
   int schemaVersion = -1;
   std::unordered_map<std::string, std::shared_ptr<const oracle::Translation>> translations;
@@ -133,13 +132,14 @@ void ForgetHandleState(void* p) {
 
 void NoOpFunction(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_null(ctx); }
 
-HandleState& StateOf(sqlite3* db) {
+HandleState& StateOf(sqlite3* db, const SqliteExtension& extension) {
   {
     std::lock_guard<std::mutex> lock(g_statesMutex);
     auto it = g_states.find(db);
     if (it != g_states.end()) return *it->second;
   }
   auto* state = new HandleState;
+  state->extension = &extension;
   // The state lives as the user data of a function of the handle: SQLite frees it when the handle closes.
   if (sqlite3_create_function_v2(db, "est03_session_state", 0, SQLITE_UTF8, state, NoOpFunction, nullptr, nullptr,
                                  ForgetHandleState) != SQLITE_OK) {
@@ -168,6 +168,7 @@ char TypeCode(ParamType t) { return static_cast<char>('0' + static_cast<int>(t))
 struct Handle {
   sqlite3* db = nullptr;
   bool owned = false;
+  const SqliteExtension* extension = nullptr;
   std::shared_ptr<const bool> open;  // false once SQLite has closed the handle
   ~Handle() {
     if (owned && db && (!open || *open)) sqlite3_close_v2(db);
@@ -353,7 +354,7 @@ class SqliteConnection : public Connection {
   std::unique_ptr<Statement> prepare(const std::string& sql, const std::vector<ParamDecl>& params) override {
     // The host may close its handle while the module is attached: the handle is then gone, never to be used.
     if (!*handle_->open) throw DatabaseError(kClosedUnderTheModule);
-    HandleState& state = StateOf(handle_->db);
+    HandleState& state = StateOf(handle_->db, *handle_->extension);
     std::string key = sql;
     key += '\x1f';
     for (const ParamDecl& p : params) {
@@ -368,7 +369,7 @@ class SqliteConnection : public Connection {
     } else {
       int version = SchemaVersion(handle_->db);
       if (version != state.schemaVersion) {
-        state.catalog.load(handle_->db);
+        state.catalog.load(handle_->db, *state.extension);
         state.schemaVersion = version;
         state.translations.clear();
       }
@@ -385,43 +386,46 @@ class SqliteConnection : public Connection {
   std::shared_ptr<Handle> handle_;
 };
 
-}  // namespace
-
-void PrepareSqliteHandle(sqlite3* db) {
+// Prepares a handle for the module: the dialect layer's functions, then the extension's objects. Safe to call
+// again on the same handle (its session state is kept).
+void PrepareSqliteHandle(sqlite3* db, const SqliteExtension& extension) {
   bool fresh;
   {
     std::lock_guard<std::mutex> lock(g_statesMutex);
     fresh = g_states.find(db) == g_states.end();
   }
-  HandleState& state = StateOf(db);
+  HandleState& state = StateOf(db, extension);
   if (!fresh) return;
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   sqlite3_busy_timeout(db, 5000);
   oracle::RegisterOracleFunctions(db);
-  RegisterHostObjects(db, &state.session);
-  CreateSessionObjects(db);
+  state.extension->install(db, state.extensionState);
 }
 
-std::shared_ptr<Connection> OpenSqliteDatabase(const std::string& path) {
+}  // namespace
+
+std::shared_ptr<Connection> OpenSqliteDatabase(const std::string& path, const SqliteExtension& extension) {
   auto handle = std::make_shared<Handle>();
   handle->owned = true;
+  handle->extension = &extension;
   int rc = sqlite3_open_v2(path.c_str(), &handle->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     std::string msg = handle->db ? sqlite3_errmsg(handle->db) : "out of memory";
     throw DatabaseError("Não foi possível abrir o banco de dados '" + path + "': " + msg);
   }
-  PrepareSqliteHandle(handle->db);
-  handle->open = StateOf(handle->db).open;
+  PrepareSqliteHandle(handle->db, extension);
+  handle->open = StateOf(handle->db, extension).open;
   return std::make_shared<SqliteConnection>(std::move(handle));
 }
 
-std::shared_ptr<Connection> AttachSqliteHandle(sqlite3* borrowed) {
+std::shared_ptr<Connection> AttachSqliteHandle(sqlite3* borrowed, const SqliteExtension& extension) {
   if (!borrowed) throw DatabaseError("Conexão do banco de dados inválida");
   auto handle = std::make_shared<Handle>();
   handle->db = borrowed;
-  PrepareSqliteHandle(borrowed);
-  handle->open = StateOf(borrowed).open;
+  handle->extension = &extension;
+  PrepareSqliteHandle(borrowed, extension);
+  handle->open = StateOf(borrowed, extension).open;
   return std::make_shared<SqliteConnection>(std::move(handle));
 }
 

@@ -11,8 +11,9 @@
 #include "db/database.h"
 #include "db/datetime.h"
 #include "db/errors.h"
+#include "db/hostdb/host_database.h"
+#include "db/hostdb/host_schema.h"
 #include "db/query.h"
-#include "db/sqlite/host_schema.h"
 #include "db/sqlite/sqlite_connection.h"
 
 namespace est03::db {
@@ -35,7 +36,7 @@ class LookupsTest : public testing::Test {
             ("est03_lookups_" + std::to_string(::getpid()) + "_" +
              testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
     std::filesystem::remove(path_);
-    database_.attach(OpenSqliteDatabase(path_.string()));
+    database_.attach(OpenSqliteDatabase(path_.string(), HostExtension()));
     sqlite3* db = SqliteHandle(database_.connection());
     CreateHostSchema(db);
     sqlite3_stmt* st = nullptr;
@@ -122,13 +123,11 @@ TEST_F(LookupsTest, SessionValues) {
 
 TEST_F(LookupsTest, LogotipoEmpresaFollowsTheSessionCompany) {
   SetCompany(1);
-  auto logo = LogotipoEmpresa();
-  ASSERT_TRUE(logo.has_value());
-  EXPECT_EQ(logo->size(), QSize(8, 4));
+  EXPECT_EQ(LogotipoEmpresa(), BmpBytes(8, 4));
   SetCompany(2);
   EXPECT_FALSE(LogotipoEmpresa().has_value()) << "null picture";
   SetCompany(3);
-  EXPECT_FALSE(LogotipoEmpresa().has_value()) << "not a picture";
+  EXPECT_EQ(LogotipoEmpresa(), "xx") << "the bytes as stored, picture or not";
   SetCompany(9);
   EXPECT_FALSE(LogotipoEmpresa().has_value()) << "no row";
 }
@@ -169,9 +168,9 @@ TEST_F(LookupsTest, StagingRefusesOtherKindsBeforeWriting) {
 TEST(LookupsStagingTest, EachConnectionSeesOnlyItsOwnRows) {
   auto path = std::filesystem::temp_directory_path() / ("est03_staging_" + std::to_string(::getpid()) + ".db");
   std::filesystem::remove(path);
-  auto first = OpenSqliteDatabase(path.string());
+  auto first = OpenSqliteDatabase(path.string(), HostExtension());
   CreateHostSchema(SqliteHandle(*first));
-  auto second = OpenSqliteDatabase(path.string());
+  auto second = OpenSqliteDatabase(path.string(), HostExtension());
   {
     Database db("Data_Base");
     db.attach(first);

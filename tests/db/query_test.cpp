@@ -10,6 +10,7 @@
 #include "db/database.h"
 #include "db/datetime.h"
 #include "db/errors.h"
+#include "db/hostdb/host_database.h"
 #include "db/sqlite/sqlite_connection.h"
 
 namespace est03::db {
@@ -32,7 +33,7 @@ class QueryTest : public testing::Test {
         "CREATE TABLE DUAL (DUMMY VARCHAR2(1)); INSERT INTO DUAL VALUES ('X');";
     ASSERT_EQ(sqlite3_exec(raw, ddl, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(raw);
-    database_.attach(OpenSqliteDatabase(path_.string()));
+    database_.attach(OpenSqliteDatabase(path_.string(), HostExtension()));
   }
   void TearDown() override {
     database_.detach();
@@ -206,7 +207,7 @@ TEST_F(QueryTest, AHandleTheHostClosedIsRefusedWithAClearMessage) {
   sqlite3* host = nullptr;
   ASSERT_EQ(sqlite3_open(path_.c_str(), &host), SQLITE_OK);
   Database borrowed("Host_Base");
-  borrowed.attach(AttachSqliteHandle(host));
+  borrowed.attach(AttachSqliteHandle(host, HostExtension()));
   {
     Query q("Host_Base");
     q.sql().add("SELECT ID FROM KOLVA.T ORDER BY ID");
@@ -232,7 +233,7 @@ TEST(DatabaseTest, ConnectsByItselfAndClosesOpenQueriesMostRecentFirst) {
   std::vector<std::string> events;
   db.connectHandler = [&](Database&) {
     events.push_back("connect");
-    auto c = OpenSqliteDatabase(":memory:");
+    auto c = OpenSqliteDatabase(":memory:", HostExtension());
     sqlite3_exec(SqliteHandle(*c), "CREATE TABLE DUAL (DUMMY VARCHAR2(1)); INSERT INTO DUAL VALUES ('X');",
                  nullptr, nullptr, nullptr);
     return c;
@@ -247,7 +248,7 @@ TEST(DatabaseTest, ConnectsByItselfAndClosesOpenQueriesMostRecentFirst) {
   db.closeDataSets();
   EXPECT_FALSE(a.active());
   EXPECT_FALSE(b.active());
-  db.attach(OpenSqliteDatabase(":memory:"));
+  db.attach(OpenSqliteDatabase(":memory:", HostExtension()));
   EXPECT_THROW(a.open(), DatabaseError) << "the new connection has no DUAL: the old statement is not reused";
 }
 

@@ -20,8 +20,9 @@
 #include <functional>
 
 #include "db/database.h"
+#include "db/hostdb/host_database.h"
+#include "db/hostdb/host_schema.h"
 #include "db/query.h"
-#include "db/sqlite/host_schema.h"
 #include "db/sqlite/sqlite_connection.h"
 #include "forms/error_path.h"
 #include "forms/print_form.h"
@@ -317,7 +318,7 @@ class CliqueTituloTest : public testing::Test {
   void SetUp() override {
     path_ = std::filesystem::temp_directory_path() / ("est03_forms_" + std::to_string(::getpid()) + ".db");
     std::filesystem::remove(path_);
-    database_.attach(est03::db::OpenSqliteDatabase(path_.string()));
+    database_.attach(est03::db::OpenSqliteDatabase(path_.string(), est03::db::HostExtension()));
     est03::db::CreateHostSchema(est03::db::SqliteHandle(database_.connection()));
     est03::db::Query insert;
     insert.sql().add(

@@ -10,8 +10,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "db/hostdb/host_database.h"
+#include "db/hostdb/host_schema.h"
 #include "db/query.h"
-#include "db/sqlite/host_schema.h"
 #include "db/sqlite/sqlite_connection.h"
 
 namespace est03::testing {
@@ -28,7 +29,7 @@ QString NewFolder(const char* kind) {
 }  // namespace
 
 HostDatabase::HostDatabase() : path_(NewFolder("db").toStdString() + "/host.db") {
-  base.attach(db::OpenSqliteDatabase(path_));
+  base.attach(db::OpenSqliteDatabase(path_, db::HostExtension()));
   db::CreateHostSchema(handle());
 }
 

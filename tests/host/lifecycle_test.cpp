@@ -14,10 +14,10 @@
 
 #include "db/datetime.h"
 #include "db/errors.h"
+#include "db/hostdb/host_schema.h"
 #include "db/lookups.h"
 #include "db/odbc/odbc_connection.h"
 #include "db/query.h"
-#include "db/sqlite/host_schema.h"
 #include "forms/error_dialog.h"
 #include "forms/error_path.h"
 #include "forms/language.h"

@@ -12,8 +12,8 @@
 #include <fstream>
 
 #include "db/errors.h"
+#include "db/hostdb/host_schema.h"
 #include "db/lookups.h"
-#include "db/sqlite/host_schema.h"
 #include "host/data_module.h"
 
 namespace est03::host {

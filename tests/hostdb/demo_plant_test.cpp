@@ -14,7 +14,7 @@
 #include <string>
 
 #include "db/datetime.h"
-#include "db/sqlite/host_objects.h"
+#include "db/hostdb/host_objects.h"
 #include "tests/hostdb/test_db.h"
 
 namespace {

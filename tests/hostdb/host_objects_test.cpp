@@ -1,15 +1,18 @@
 // The host's functions and procedures as the module's statements call them: through the SQLite names the
 // catalogue lists, on a real connection holding the host schema, with the session state of that connection.
-#include "db/sqlite/host_objects.h"
+#include "db/hostdb/host_objects.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/datetime.h"
-#include "db/sqlite/host_schema.h"
+#include "db/hostdb/error_messages.h"
+#include "db/hostdb/host_schema.h"
 #include "tests/hostdb/test_db.h"
 
 namespace {
@@ -164,6 +167,16 @@ TEST(MensagemErro, TurnsRawErrorsIntoReadableMessages) {
   }
   EXPECT_EQ(TextOf(c.call("KOLVA.PKG_ERRO.MENSAGEM_ERRO", {nullptr})), std::nullopt);
   EXPECT_EQ(TextOf(c.call("KOLVA.PKG_ERRO.MENSAGEM_ERRO", {std::string()})), std::nullopt);
+}
+
+// A second line for the same error would never be reached: the table names each error once.
+TEST(MensagemErro, TheMessageTableNamesEachErrorOnce) {
+  std::set<std::pair<int, std::string>> seen;
+  ASSERT_FALSE(est03::db::KnownErrors().empty());
+  for (const est03::db::KnownError& known : est03::db::KnownErrors()) {
+    EXPECT_TRUE(seen.emplace(known.code, known.pattern).second) << known.code << " " << known.pattern;
+    EXPECT_FALSE(known.message.empty() || known.message.back() == '.') << known.message;
+  }
 }
 
 TEST(MensagemErro, ReadsTheErrorsThisDatabaseRaises) {

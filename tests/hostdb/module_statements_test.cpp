@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/database.h"
+#include "db/hostdb/host_database.h"
 #include "db/lookups.h"
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
@@ -28,7 +29,7 @@ class ModuleStatements : public ::testing::Test {
     est03::demo::GenerateDemoPlant(db.get(), options);
   }
   static void TearDownTestSuite() { delete path; }
-  void SetUp() override { database.attach(est03::db::OpenSqliteDatabase(*path)); }
+  void SetUp() override { database.attach(est03::db::OpenSqliteDatabase(*path, est03::db::HostExtension())); }
   void TearDown() override { database.detach(); }
 
   // Every row of a statement, its columns as text joined by '|'.
@@ -84,10 +85,13 @@ TEST_F(ModuleStatements, CompanyContextDrivesNameAndLogo) {
     Execute("BEGIN KOLVA.PKG_KOLVA.SET_EMPRESA(:empresa); END;", {{"empresa", c.company}});
     EXPECT_EQ(est03::db::EmpresaAtual(), static_cast<int>(c.company));
     EXPECT_EQ(est03::db::NomeEmpresa(c.company), c.name);
-    std::optional<QImage> logo = est03::db::LogotipoEmpresa();
+    const std::optional<std::string> logo = est03::db::LogotipoEmpresa();
     ASSERT_EQ(logo.has_value(), c.logo);
     if (logo) {
-      EXPECT_EQ(logo->size(), QSize(128, 64));
+      EXPECT_EQ(
+          QImage::fromData(reinterpret_cast<const uchar*>(logo->data()), static_cast<int>(logo->size()), "BMP")
+              .size(),
+          QSize(128, 64));
     }
   }
   EXPECT_EQ(est03::db::UsuarioBanco(), "KOLVA");

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "db/errors.h"
-#include "db/sqlite/host_schema.h"
+#include "db/hostdb/host_schema.h"
 #include "tests/hostdb/test_db.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "db/database.h"
 #include "db/datetime.h"
+#include "db/hostdb/host_database.h"
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
 #include "support.h"
@@ -20,7 +21,7 @@ using testing::PageTexts;
 class QueryPipelineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto connection = db::OpenSqliteDatabase(":memory:");
+    auto connection = db::OpenSqliteDatabase(":memory:", db::HostExtension());
     const std::string ddl =
         "CREATE TABLE DUAL (DUMMY VARCHAR2(1)); INSERT INTO DUAL VALUES ('X');"
         "CREATE TABLE \"KOLVA.PRODUTO\" (CODIGO NUMBER PRIMARY KEY, DESCRICAO VARCHAR2(40));"

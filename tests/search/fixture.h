@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "db/database.h"
+#include "db/hostdb/host_database.h"
+#include "db/hostdb/host_schema.h"
 #include "db/query.h"
-#include "db/sqlite/host_schema.h"
 #include "db/sqlite/sqlite_connection.h"
 #include "forms/error_path.h"
 #include "forms/messages.h"
@@ -25,7 +26,7 @@ class SearchFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::SetExceptionHandler([this](QObject*, const std::exception& e) { errors.push_back(e.what()); });
-    database_.attach(db::OpenSqliteDatabase(":memory:"));
+    database_.attach(db::OpenSqliteDatabase(":memory:", db::HostExtension()));
     db::CreateHostSchema(db::SqliteHandle(database_.connection()));
     for (
         const char* statement : {

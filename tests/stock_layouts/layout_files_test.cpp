@@ -9,6 +9,7 @@
 
 #include "db/database.h"
 #include "db/datetime.h"
+#include "db/hostdb/host_database.h"
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
 #include "report/devices.h"
@@ -71,7 +72,7 @@ class StockLayouts : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     database_ = std::make_unique<db::Database>("Data_Base");
-    database_->attach(db::OpenSqliteDatabase(":memory:"));
+    database_->attach(db::OpenSqliteDatabase(":memory:", db::HostExtension()));
     demo::PlantOptions plant;
     plant.boxes = 1500;
     demo::GenerateDemoPlant(db::SqliteHandle(database_->connection()), plant);

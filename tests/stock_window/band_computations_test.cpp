@@ -8,15 +8,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "db/database.h"
 #include "db/datetime.h"
+#include "db/hostdb/host_database.h"
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
 #include "forms/filter_controls.h"
@@ -28,6 +32,7 @@
 #include "stock_report/report_window.h"
 #include "stock_report/stock_layouts.h"
 #include "tests/fixtures/stock_fixture.h"
+#include "tools/demo_db/logo_bmp.h"
 
 namespace {
 
@@ -45,7 +50,7 @@ class BandComputationsTest : public testing::Test {
     ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
     est03::testing::CreateStockFixture(raw, today_);
     sqlite3_close(raw);
-    database_.attach(est03::db::OpenSqliteDatabase(path_.string()));
+    database_.attach(est03::db::OpenSqliteDatabase(path_.string(), est03::db::HostExtension()));
   }
   void TearDown() override {
     window_.reset();
@@ -158,6 +163,36 @@ TEST_F(BandComputationsTest, TheHeaderEchoesThePanel) {
     const QStringList page = Page1(Print(c.set));
     for (const QString& s : c.shown) EXPECT_TRUE(page.contains(s)) << s.toStdString();
     for (const QString& s : c.hidden) EXPECT_FALSE(page.contains(s)) << s.toStdString();
+  }
+}
+
+// The header's logo is the session company's picture when the host keeps a BMP for it; a company without a
+// picture, or with bytes that are no picture, prints without one.
+TEST_F(BandComputationsTest, TheHeaderShowsTheCompanyLogo) {
+  const std::string bmp = est03::demo::DrawLogoBmp(0x2E7D32, "UM");
+  const QSize logoSize = QImage::fromData(reinterpret_cast<const uchar*>(bmp.data()), int(bmp.size())).size();
+  ASSERT_FALSE(logoSize.isEmpty());
+  const struct {
+    const char* name;
+    std::optional<std::string> logo;
+    int shown;
+  } cases[] = {{"a BMP picture", bmp, 1}, {"no picture", std::nullopt, 0}, {"bytes that are no picture", "xx", 0}};
+  est03::db::Query session;
+  session.sql().add("BEGIN KOLVA.PKG_KOLVA.SET_EMPRESA(1); END;");
+  session.execSQL();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    est03::db::Query update;
+    update.sql().add("UPDATE KOLVA_FIS.EMPRESA SET LOGOTIPO = :logo WHERE CODIGO_EMPRESA = 1");
+    update.paramByName("logo").setDataType(est03::db::ParamType::Blob);
+    if (c.logo) update.paramByName("logo").setAsBlob(*c.logo);
+    update.execSQL();
+    Open();
+    const Document doc = Print();
+    ASSERT_GT(doc.pageCount(), 0);
+    int shown = 0;
+    for (const est03::report::PictureItem& p : doc.pages[0].pictures) shown += p.image.size() == logoSize;
+    EXPECT_EQ(shown, c.shown);
   }
 }
 

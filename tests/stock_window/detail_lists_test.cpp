@@ -17,8 +17,9 @@
 
 #include "db/database.h"
 #include "db/errors.h"
+#include "db/hostdb/host_database.h"
+#include "db/hostdb/host_schema.h"
 #include "db/query.h"
-#include "db/sqlite/host_schema.h"
 #include "db/sqlite/sqlite_connection.h"
 #include "forms/filter_controls.h"
 #include "stock_report/report_window.h"
@@ -170,7 +171,7 @@ class DetailListsTest : public testing::Test {
             ("est03_detail_lists_" + std::to_string(::getpid()) + "_" +
              testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
     std::filesystem::remove(path_);
-    database_.attach(est03::db::OpenSqliteDatabase(path_.string()));
+    database_.attach(est03::db::OpenSqliteDatabase(path_.string(), est03::db::HostExtension()));
     est03::db::CreateHostSchema(est03::db::SqliteHandle(database_.connection()));
     for (const char* statement : kFixture) Execute(statement);
     for (const std::string& statement : kPositions) ExecuteRaw(statement);

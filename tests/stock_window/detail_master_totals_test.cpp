@@ -14,6 +14,7 @@
 
 #include "db/database.h"
 #include "db/datetime.h"
+#include "db/hostdb/host_database.h"
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
 #include "forms/filter_controls.h"
@@ -31,7 +32,7 @@ class DetailMasterTotals : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     database_ = new est03::db::Database("Data_Base");
-    database_->attach(est03::db::OpenSqliteDatabase(":memory:"));
+    database_->attach(est03::db::OpenSqliteDatabase(":memory:", est03::db::HostExtension()));
     est03::demo::PlantOptions plant;
     plant.boxes = 200;
     est03::demo::GenerateDemoPlant(est03::db::SqliteHandle(database_->connection()), plant);

@@ -17,6 +17,7 @@
 
 #include "db/database.h"
 #include "db/datetime.h"
+#include "db/hostdb/host_database.h"
 #include "db/sqlite/sqlite_connection.h"
 #include "forms/error_path.h"
 #include "forms/messages.h"
@@ -35,7 +36,7 @@ class FixtureWindowTest : public testing::Test {
     ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
     est03::testing::CreateStockFixture(raw, today_);
     sqlite3_close(raw);
-    database_.attach(est03::db::OpenSqliteDatabase(path_.string()));
+    database_.attach(est03::db::OpenSqliteDatabase(path_.string(), est03::db::HostExtension()));
   }
   void TearDown() override {
     est03::ui::ClearExceptionHandler();

@@ -18,8 +18,9 @@
 #include <functional>
 
 #include "db/database.h"
+#include "db/hostdb/host_database.h"
+#include "db/hostdb/host_schema.h"
 #include "db/query.h"
-#include "db/sqlite/host_schema.h"
 #include "db/sqlite/sqlite_connection.h"
 #include "forms/error_path.h"
 #include "forms/messages.h"
@@ -40,7 +41,7 @@ class LookupsTest : public testing::Test {
  protected:
   void SetUp() override {
     est03::ui::SetExceptionHandler([this](QObject*, const std::exception& e) { errors.push_back(e.what()); });
-    database_.attach(est03::db::OpenSqliteDatabase(":memory:"));
+    database_.attach(est03::db::OpenSqliteDatabase(":memory:", est03::db::HostExtension()));
     est03::db::CreateHostSchema(est03::db::SqliteHandle(database_.connection()));
     for (
         const char* statement : {

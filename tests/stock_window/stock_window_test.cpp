@@ -17,8 +17,9 @@
 
 #include "db/database.h"
 #include "db/datetime.h"
+#include "db/hostdb/host_database.h"
+#include "db/hostdb/host_schema.h"
 #include "db/query.h"
-#include "db/sqlite/host_schema.h"
 #include "db/sqlite/sqlite_connection.h"
 #include "forms/error_path.h"
 #include "forms/filter_controls.h"
@@ -55,7 +56,7 @@ class StockWindowTest : public testing::Test {
             ("est03_stock_window_" + std::to_string(::getpid()) + "_" +
              testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
     std::filesystem::remove(path_);
-    database_.attach(est03::db::OpenSqliteDatabase(path_.string()));
+    database_.attach(est03::db::OpenSqliteDatabase(path_.string(), est03::db::HostExtension()));
     est03::db::CreateHostSchema(est03::db::SqliteHandle(database_.connection()));
     for (const char* statement : {
              "INSERT INTO KOLVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'FRIGORIFICO UM')",

@@ -10,6 +10,7 @@
 
 #include "db/database.h"
 #include "db/datetime.h"
+#include "db/hostdb/host_database.h"
 #include "db/query.h"
 #include "db/sql_scan.h"
 #include "db/sqlite/sqlite_connection.h"
@@ -118,7 +119,7 @@ void BindAll(est03::db::Query& q) {
 // off and no filter the report lists stock.
 TEST(TemplateFiles, EveryStatementRunsWithEverySegmentOnAndWithEverySegmentOff) {
   est03::db::Database database("Data_Base");
-  database.attach(est03::db::OpenSqliteDatabase(":memory:"));
+  database.attach(est03::db::OpenSqliteDatabase(":memory:", est03::db::HostExtension()));
   est03::demo::PlantOptions plant;
   plant.boxes = 3000;
   est03::demo::GenerateDemoPlant(est03::db::SqliteHandle(database.connection()), plant);
@@ -191,7 +192,7 @@ class GRows : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     database_ = new est03::db::Database("Data_Base");
-    database_->attach(est03::db::OpenSqliteDatabase(":memory:"));
+    database_->attach(est03::db::OpenSqliteDatabase(":memory:", est03::db::HostExtension()));
     est03::demo::PlantOptions plant;
     plant.boxes = 1500;
     sqlite3* db = est03::db::SqliteHandle(database_->connection());

@@ -11,9 +11,10 @@
 
 #include "db/database.h"
 #include "db/errors.h"
+#include "db/hostdb/host_database.h"
+#include "db/hostdb/host_schema.h"
 #include "db/oracle/translator.h"
 #include "db/query.h"
-#include "db/sqlite/host_schema.h"
 #include "db/sqlite/sqlite_connection.h"
 
 namespace {
@@ -213,7 +214,7 @@ Hostile RunThroughQueryLayer(const std::string& dbPath, const std::string& sql) 
   using namespace est03::db;
   Hostile out{"", sql, "", ""};
   Database database("Data_Base");
-  database.attach(OpenSqliteDatabase(dbPath));
+  database.attach(OpenSqliteDatabase(dbPath, HostExtension()));
   Query q;
   try {
     q.sql().setText(sql);

@@ -19,7 +19,7 @@
 
 #include "db/datetime.h"
 #include "db/errors.h"
-#include "db/sqlite/host_schema.h"
+#include "db/hostdb/host_schema.h"
 #include "tools/demo_db/logo_bmp.h"
 
 namespace est03::demo {

@@ -25,6 +25,7 @@
 
 #include "db/database.h"
 #include "db/datetime.h"
+#include "db/hostdb/host_database.h"
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
 #include "forms/error_path.h"
@@ -351,7 +352,7 @@ int Run(int argc, char** argv) {
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
   est03::db::Database database("Data_Base");
-  database.attach(est03::db::OpenSqliteDatabase(o.db));
+  database.attach(est03::db::OpenSqliteDatabase(o.db, est03::db::HostExtension()));
   Said said;
   est03::ui::SetExceptionHandler([&said](QObject*, const std::exception& e) { said.errors.push_back(e.what()); });
 

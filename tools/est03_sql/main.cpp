@@ -12,6 +12,7 @@
 #include "db/database.h"
 #include "db/datetime.h"
 #include "db/errors.h"
+#include "db/hostdb/host_database.h"
 #include "db/oracle/translator.h"
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
@@ -78,7 +79,7 @@ int Run(int argc, char** argv) {
     std::ifstream probe(dbPath);
     if (!probe) throw std::invalid_argument("database file not found: " + dbPath);
   }
-  database.attach(OpenSqliteDatabase(dbPath));
+  database.attach(OpenSqliteDatabase(dbPath, HostExtension()));
   Query q;
   q.sql().setText(sql);
   for (const Binding& b : bindings) {

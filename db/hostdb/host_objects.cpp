@@ -3,7 +3,7 @@
 // error path sees what the host database would say. Functions that read tables prepare their statement per call
 // on the calling connection: a statement kept between calls would hold the connection open after its owner
 // closes it (the one lookup made per row caches its results instead).
-#include "db/sqlite/host_objects.h"
+#include "db/hostdb/host_objects.h"
 
 #include <sqlite3.h>
 
@@ -16,6 +16,7 @@
 
 #include "db/datetime.h"
 #include "db/errors.h"
+#include "db/hostdb/error_messages.h"
 #include "db/oracle/function_arguments.h"
 #include "db/oracle/guarded.h"
 #include "db/oracle/values.h"
@@ -317,131 +318,6 @@ const std::vector<HostObject>& HostObjects() {
 
 // ---- readable error messages ------------------------------------------------------------------------------
 
-// What the message function says for an error it knows. The detail (a constraint, a column, sizes) is added in
-// parentheses when the raw text carries one.
-enum class Detail { None, Parenthesized, Quoted, PlsIdentifier, AfterColon };
-
-struct KnownError {
-  int code;             // Oracle error number; 0 for an SQLite pattern
-  const char* pattern;  // SQLite: text the message contains
-  const char* message;
-  Detail detail;
-};
-
-constexpr const char* kDuplicado = "Registro já cadastrado: a chave informada já existe";
-constexpr const char* kObrigatorio = "Campo obrigatório não informado";
-constexpr const char* kSemObjeto = "Objeto inexistente no banco de dados, ou sem permissão de acesso";
-constexpr const char* kSemTabela = "Tabela ou visão inexistente no banco de dados, ou sem permissão de acesso";
-constexpr const char* kSemCampo = "Campo inexistente no banco de dados";
-constexpr const char* kMuitoGrande = "Valor muito grande para o campo";
-constexpr const char* kNumeroGrande = "Valor numérico maior que o permitido para o campo";
-constexpr const char* kDataInvalida = "Data inválida";
-constexpr const char* kBloqueado =
-    "O registro está bloqueado por outro usuário. Tente novamente em alguns instantes";
-constexpr const char* kConexaoPerdida =
-    "A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente";
-constexpr const char* kSemConexao = "Não foi possível conectar ao banco de dados. Verifique a rede e o servidor";
-constexpr const char* kSqlInvalido = "Comando SQL inválido";
-constexpr const char* kSemEspaco = "Espaço insuficiente no banco de dados. Avise o administrador do sistema";
-constexpr const char* kArquivoInacessivel = "O arquivo do banco de dados está inacessível ou danificado";
-
-constexpr KnownError kKnownErrors[] = {
-    {1, nullptr, kDuplicado, Detail::Parenthesized},
-    {2291, nullptr, "Registro relacionado não encontrado: o código informado não está cadastrado",
-     Detail::Parenthesized},
-    {2292, nullptr, "O registro não pode ser excluído ou alterado porque existem registros dependentes",
-     Detail::Parenthesized},
-    {2290, nullptr, "Valor não permitido pela regra de validação do banco de dados", Detail::Parenthesized},
-    {1400, nullptr, kObrigatorio, Detail::Quoted},
-    {1407, nullptr, kObrigatorio, Detail::Quoted},
-    {1722, nullptr, "Número inválido: um texto não pôde ser convertido em número", Detail::None},
-    {1403, nullptr, "Nenhum registro encontrado", Detail::None},
-    {1422, nullptr, "A consulta retornou mais de um registro onde se esperava apenas um", Detail::None},
-    {942, nullptr, kSemTabela, Detail::None},
-    {4043, nullptr, kSemObjeto, Detail::None},
-    {6550, nullptr, kSemObjeto, Detail::PlsIdentifier},
-    {904, nullptr, kSemCampo, Detail::Quoted},
-    {12899, nullptr, kMuitoGrande, Detail::Quoted},
-    {1401, nullptr, kMuitoGrande, Detail::None},
-    {1438, nullptr, kNumeroGrande, Detail::None},
-    {6502, nullptr, "Valor inválido: erro numérico ou de conversão", Detail::None},
-    {1476, nullptr, "Divisão por zero", Detail::None},
-    {1830, nullptr, kDataInvalida, Detail::None},
-    {1839, nullptr, kDataInvalida, Detail::None},
-    {1840, nullptr, kDataInvalida, Detail::None},
-    {1841, nullptr, kDataInvalida, Detail::None},
-    {1843, nullptr, kDataInvalida, Detail::None},
-    {1847, nullptr, kDataInvalida, Detail::None},
-    {1858, nullptr, kDataInvalida, Detail::None},
-    {1861, nullptr, kDataInvalida, Detail::None},
-    {60, nullptr, "Conflito de acesso simultâneo (deadlock): a operação foi desfeita. Tente novamente",
-     Detail::None},
-    {54, nullptr, kBloqueado, Detail::None},
-    {30006, nullptr, kBloqueado, Detail::None},
-    {3113, nullptr, kConexaoPerdida, Detail::None},
-    {3114, nullptr, kConexaoPerdida, Detail::None},
-    {3135, nullptr, kConexaoPerdida, Detail::None},
-    {28, nullptr, kConexaoPerdida, Detail::None},
-    {1012, nullptr, kConexaoPerdida, Detail::None},
-    {1089, nullptr, kConexaoPerdida, Detail::None},
-    {1092, nullptr, kConexaoPerdida, Detail::None},
-    {2396, nullptr, kConexaoPerdida, Detail::None},
-    {12571, nullptr, kConexaoPerdida, Detail::None},
-    {1033, nullptr, kSemConexao, Detail::None},
-    {1034, nullptr, kSemConexao, Detail::None},
-    {12154, nullptr, kSemConexao, Detail::None},
-    {12170, nullptr, kSemConexao, Detail::None},
-    {12505, nullptr, kSemConexao, Detail::None},
-    {12514, nullptr, kSemConexao, Detail::None},
-    {12537, nullptr, kSemConexao, Detail::None},
-    {12541, nullptr, kSemConexao, Detail::None},
-    {12560, nullptr, kSemConexao, Detail::None},
-    {1017, nullptr, "Usuário ou senha inválidos", Detail::None},
-    {28000, nullptr, "O usuário está bloqueado no banco de dados", Detail::None},
-    {28001, nullptr, "A senha do usuário expirou", Detail::None},
-    {1031, nullptr, "Privilégios insuficientes para esta operação", Detail::None},
-    {1013, nullptr, "Operação cancelada pelo usuário", Detail::None},
-    {900, nullptr, kSqlInvalido, Detail::None},
-    {905, nullptr, kSqlInvalido, Detail::None},
-    {906, nullptr, kSqlInvalido, Detail::None},
-    {907, nullptr, kSqlInvalido, Detail::None},
-    {911, nullptr, kSqlInvalido, Detail::None},
-    {917, nullptr, kSqlInvalido, Detail::None},
-    {921, nullptr, kSqlInvalido, Detail::None},
-    {923, nullptr, kSqlInvalido, Detail::None},
-    {933, nullptr, kSqlInvalido, Detail::None},
-    {936, nullptr, kSqlInvalido, Detail::None},
-    {1652, nullptr, kSemEspaco, Detail::None},
-    {1653, nullptr, kSemEspaco, Detail::None},
-    {1654, nullptr, kSemEspaco, Detail::None},
-    {1688, nullptr, kSemEspaco, Detail::None},
-    {1691, nullptr, kSemEspaco, Detail::None},
-    // SQLite's own messages.
-    {0, "UNIQUE constraint failed", kDuplicado, Detail::AfterColon},
-    {0, "PRIMARY KEY must be unique", kDuplicado, Detail::None},
-    {0, "FOREIGN KEY constraint failed",
-     "Operação não permitida: registro relacionado inexistente, ou existem registros dependentes", Detail::None},
-    {0, "NOT NULL constraint failed", kObrigatorio, Detail::AfterColon},
-    {0, "CHECK constraint failed", "Valor não permitido pela regra de validação do banco de dados",
-     Detail::AfterColon},
-    {0, "no such table", kSemTabela, Detail::AfterColon},
-    {0, "no such column", kSemCampo, Detail::AfterColon},
-    {0, "no such function", kSemObjeto, Detail::AfterColon},
-    {0, "database is locked", kBloqueado, Detail::None},
-    {0, "database table is locked", kBloqueado, Detail::None},
-    {0, "database schema is locked", kBloqueado, Detail::None},
-    {0, "datatype mismatch", "Tipo de dado incompatível com o campo", Detail::None},
-    {0, "string or blob too big", kMuitoGrande, Detail::None},
-    {0, "integer overflow", kNumeroGrande, Detail::None},
-    {0, "interrupted", "Operação cancelada pelo usuário", Detail::None},
-    {0, "disk I/O error", kArquivoInacessivel, Detail::None},
-    {0, "unable to open database file", kArquivoInacessivel, Detail::None},
-    {0, "database disk image is malformed", kArquivoInacessivel, Detail::None},
-    {0, "file is not a database", kArquivoInacessivel, Detail::None},
-    {0, "attempt to write a readonly database", "O banco de dados está aberto somente para leitura", Detail::None},
-    {0, "out of memory", "Memória insuficiente para concluir a operação", Detail::None},
-};
-
 // Lines of an Oracle error stack that tell where an error passed, not what it was.
 bool IsStackCode(int code) { return code == 6512 || code == 6510 || code == 4088; }
 
@@ -478,7 +354,7 @@ std::vector<OraLine> OraLines(std::string_view raw) {
 }
 
 // The detail a known error's text carries, in the form the message shows.
-std::string DetailOf(Detail kind, std::string_view text) {
+std::string DetailOf(ErrorDetail kind, std::string_view text) {
   auto between = [&](char open, char close, size_t from = 0) -> std::string_view {
     size_t a = text.find(open, from);
     if (a == std::string_view::npos) return {};
@@ -486,11 +362,11 @@ std::string DetailOf(Detail kind, std::string_view text) {
     return b == std::string_view::npos ? std::string_view{} : text.substr(a + 1, b - a - 1);
   };
   switch (kind) {
-    case Detail::None:
+    case ErrorDetail::None:
       return {};
-    case Detail::Parenthesized:
+    case ErrorDetail::Parenthesized:
       return std::string(Trim(between('(', ')')));
-    case Detail::Quoted: {
+    case ErrorDetail::Quoted: {
       // "KOLVA"."EMPRESA"."RAZAO_SOCIAL", followed for sizes by "(actual: 12, maximum: 10)".
       size_t first = text.find('"');
       size_t last = text.rfind('"');
@@ -508,11 +384,11 @@ std::string DetailOf(Detail kind, std::string_view text) {
       }
       return column;
     }
-    case Detail::PlsIdentifier: {
+    case ErrorDetail::PlsIdentifier: {
       size_t pls = text.find("PLS-00201");
       return pls == std::string_view::npos ? std::string() : std::string(between('\'', '\'', pls));
     }
-    case Detail::AfterColon: {
+    case ErrorDetail::AfterColon: {
       size_t colon = text.find(": ");
       return colon == std::string_view::npos ? std::string() : std::string(Trim(text.substr(colon + 2)));
     }
@@ -539,15 +415,16 @@ std::string MensagemErro(std::string_view raw) {
     }
   if (primary) {
     if (primary->code >= 20000 && primary->code <= 20999 && !primary->text.empty()) return primary->text;
-    for (const KnownError& known : kKnownErrors)
+    for (const KnownError& known : KnownErrors())
       if (known.code == primary->code) {
         // A PL/SQL compilation error is only known when it names an undeclared object.
-        if (known.detail == Detail::PlsIdentifier && primary->text.find("PLS-00201") == std::string::npos) break;
+        if (known.detail == ErrorDetail::PlsIdentifier && primary->text.find("PLS-00201") == std::string::npos)
+          break;
         return Compose(known, primary->text);
       }
     if (!primary->text.empty()) return primary->text;
   }
-  for (const KnownError& known : kKnownErrors)
+  for (const KnownError& known : KnownErrors())
     if (known.code == 0 && raw.find(known.pattern) != std::string_view::npos)
       return Compose(known, raw.substr(raw.find(known.pattern)));
   return std::string(Trim(raw));

@@ -54,6 +54,7 @@ const std::vector<oracle::CatalogFunction>& HostFunctions();
 // KOLVA.PKG_ERRO.MENSAGEM_ERRO: a short Portuguese message for a raw error text (an Oracle "ORA-nnnnn: ..."
 // text, possibly wrapped by the access layer and followed by stack lines, or SQLite's own); a user-raised
 // ORA-20000..20999 gives its own text; an unknown error its text without the ORA prefix and the stack lines.
+// The known errors and their messages are the table of error_messages.h.
 std::string MensagemErro(std::string_view rawError);
 
 // KOLVA.SO_NUMERO: the decimal digits of the text, in order.

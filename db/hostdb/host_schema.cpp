@@ -2,7 +2,7 @@
 // key lookup is one b-tree search and a million-row load builds no second index); every other number is
 // NUMBER. The stock-position view of the host is a table here, indexed on the columns the report filters and
 // joins on.
-#include "db/sqlite/host_schema.h"
+#include "db/hostdb/host_schema.h"
 
 #include <sqlite3.h>
 
