@@ -16,7 +16,7 @@
 #include "db/datetime.h"
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
-#include "line_template.h"
+#include "tests/support/line_template.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "db/datetime.h"
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
-#include "support.h"
+#include "tests/support/report_helpers.h"
 
 namespace est03::report {
 namespace {

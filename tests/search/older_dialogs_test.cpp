@@ -8,7 +8,7 @@
 #include "search/pesquisa_global.h"
 #include "search/pesquisa_global2.h"
 #include "tests/search/fixture.h"
-#include "tests/search/snapshot.h"
+#include "tests/support/snapshot.h"
 
 using est03::Variant;
 using namespace est03::search;

@@ -15,7 +15,7 @@
 #include "report/query_pipeline.h"
 #include "stock_report/query_templates.h"
 #include "stock_report/stock_layouts.h"
-#include "support.h"
+#include "tests/support/report_helpers.h"
 #include "tools/demo_db/demo_plant.h"
 
 namespace est03 {

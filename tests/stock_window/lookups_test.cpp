@@ -28,7 +28,7 @@
 #include "search/pesquisa_multipla_selecao5.h"
 #include "stock_report/lookup_statements.h"
 #include "stock_report/restoque_geral.h"
-#include "tests/search/snapshot.h"
+#include "tests/support/snapshot.h"
 
 using est03::Variant;
 using est03::search::SearchDialog;
