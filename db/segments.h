@@ -18,8 +18,4 @@ void AlternaSegmentosSQL(Query& query, const std::vector<std::string>& tags, boo
 // The same switching on a plain text.
 std::string AlternaSegmentos(std::string text, const std::vector<std::string>& tags, bool switchOn);
 
-// Every occurrence of oldText replaced by newText, left to right, never searching the inserted text again. An
-// empty oldText leaves the text unchanged.
-std::string SubstituiTodos(std::string_view text, std::string_view oldText, std::string_view newText);
-
 }  // namespace est03::db

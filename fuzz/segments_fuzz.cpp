@@ -11,6 +11,7 @@
 
 #include "db/query.h"
 #include "db/segments.h"
+#include "db/text.h"
 
 namespace {
 

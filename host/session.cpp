@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "db/errors.h"
-#include "db/segments.h"
+#include "db/text.h"
 #include "db/variant.h"
 
 namespace est03::host {

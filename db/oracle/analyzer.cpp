@@ -17,6 +17,9 @@
 #include "db/sql_scan.h"
 
 namespace est03::db::oracle {
+
+using namespace ast;
+
 namespace {
 
 [[noreturn]] void Fail(const std::string& message) { throw DatabaseError(message); }
@@ -205,7 +208,7 @@ class Analyzer {
     if (!table) Fail("ORA-00942: table or view does not exist: " + item.table);
     item.columns.clear();
     for (const CatalogColumn& c : table->columns)
-      item.columns.push_back({c.name, FromSqlType(c.type), c.name, c.maxLength});
+      item.columns.push_back({c.name, FromFieldType(c.type), c.name, c.maxLength});
   }
 
   // ---- queries ----
@@ -662,13 +665,13 @@ class Analyzer {
         Fail("PLS-00306: wrong number or types of arguments in call to '" + name + "'");
       if (e.distinct || e.star || e.over) Fail("ORA-30484: missing OVER clause for this function");
       children(e, scope, ctx);
-      e.type = FromSqlType(e.function->result);
+      e.type = FromFieldType(e.function->result);
       return;
     }
     const BuiltinFunction& b = *e.builtin;
     int n = static_cast<int>(e.args.size()) + (e.star ? 1 : 0);
     if (n < b.minArgs || (b.maxArgs >= 0 && n > b.maxArgs)) Fail("ORA-00909: invalid number of arguments");
-    if (e.star && b.id != Builtin::Count) Fail("ORA-00936: missing expression");
+    if (e.star && b.rule != BuiltinRule::Count) Fail("ORA-00936: missing expression");
     if (e.distinct && b.cls != FunctionClass::Aggregate)
       Fail("ORA-30482: DISTINCT option not allowed for this function");
     if (e.over) {
@@ -714,28 +717,24 @@ class Analyzer {
     auto textArg = [&](size_t i) {
       if (arg(i) == Type::Blob) Inconsistent(Type::Text, Type::Blob);
     };
-    switch (e.builtin->id) {
-      case Builtin::Abs:
-      case Builtin::Ceil:
-      case Builtin::Floor:
-      case Builtin::Sign:
-      case Builtin::ToNumber:
+    const BuiltinFunction& b = *e.builtin;
+    switch (b.rule) {
+      case BuiltinRule::Plain:
+        for (size_t i = 0; i < e.args.size(); ++i) {
+          char kind = b.argKind(i);
+          if (kind == 'N')
+            numeric(i);
+          else if (kind == 'D')
+            dateArg(i);
+          else
+            textArg(i);
+        }
+        return b.result;
+      case BuiltinRule::ToNumber:
         numeric(0);
         return Type::Number;
-      case Builtin::Mod:
-        numeric(0);
-        numeric(1);
-        return Type::Number;
-      case Builtin::Length:
-        textArg(0);
-        return Type::Number;
-      case Builtin::Instr:
-        textArg(0);
-        textArg(1);
-        for (size_t i = 2; i < e.args.size(); ++i) numeric(i);
-        return Type::Number;
-      case Builtin::Round:
-      case Builtin::Trunc:
+      case BuiltinRule::Round:
+      case BuiltinRule::Trunc:
         if (arg(0) == Type::Date) {
           if (e.args.size() > 1) textArg(1);
           return Type::Date;
@@ -743,42 +742,15 @@ class Analyzer {
         numeric(0);
         if (e.args.size() > 1) numeric(1);
         return arg(0) == Type::Unknown ? Type::Unknown : Type::Number;
-      case Builtin::AddMonths:
-        dateArg(0);
-        numeric(1);
-        return Type::Date;
-      case Builtin::LastDay:
-        dateArg(0);
-        return Type::Date;
-      case Builtin::ToChar:
+      case BuiltinRule::ToChar:
         if (e.args.size() > 1) textArg(1);
         textArg(0);
         return Type::Text;
-      case Builtin::ToDate:
+      case BuiltinRule::ToDate:
         if (arg(0) == Type::Number) Inconsistent(Type::Text, Type::Number);
         textArg(0);
         return Type::Date;
-      case Builtin::Lower:
-      case Builtin::Upper:
-      case Builtin::Ltrim:
-      case Builtin::Rtrim:
-      case Builtin::Trim:
-      case Builtin::Replace:
-      case Builtin::Concat:
-        for (size_t i = 0; i < e.args.size(); ++i) textArg(i);
-        return Type::Text;
-      case Builtin::Lpad:
-      case Builtin::Rpad:
-        textArg(0);
-        numeric(1);
-        if (e.args.size() > 2) textArg(2);
-        return Type::Text;
-      case Builtin::Substr:
-        textArg(0);
-        numeric(1);
-        if (e.args.size() > 2) numeric(2);
-        return Type::Text;
-      case Builtin::Decode: {
+      case BuiltinRule::Decode: {
         CheckComparable(arg(0), arg(1));
         Type result = Type::Null;
         for (size_t i = 2; i < e.args.size(); i += 2)
@@ -787,15 +759,15 @@ class Analyzer {
           result = arg(e.args.size() - 1);
         return result;
       }
-      case Builtin::Nvl:
-      case Builtin::Nullif:
+      case BuiltinRule::Nvl:
+      case BuiltinRule::Nullif:
         CheckComparable(arg(0), arg(1));
         return FirstKnown({arg(0), arg(1)});
-      case Builtin::Nvl2:
+      case BuiltinRule::Nvl2:
         return FirstKnown({arg(1), arg(2)});
-      case Builtin::Coalesce:
-      case Builtin::Greatest:
-      case Builtin::Least: {
+      case BuiltinRule::Coalesce:
+      case BuiltinRule::Greatest:
+      case BuiltinRule::Least: {
         Type result = Type::Null;
         for (const ExprPtr& a : e.args) {
           CheckComparable(result, a->type);
@@ -803,17 +775,14 @@ class Analyzer {
         }
         return result;
       }
-      case Builtin::Count:
-      case Builtin::RowNumber:
-      case Builtin::Rank:
-      case Builtin::DenseRank:
+      case BuiltinRule::Count:
         return Type::Number;
-      case Builtin::Sum:
-      case Builtin::Avg:
+      case BuiltinRule::Sum:
+      case BuiltinRule::Avg:
         numeric(0);
         return Type::Number;
-      case Builtin::Min:
-      case Builtin::Max:
+      case BuiltinRule::Min:
+      case BuiltinRule::Max:
         return arg(0) == Type::Null ? Type::Unknown : arg(0);
     }
     return Type::Unknown;
@@ -902,33 +871,33 @@ class Analyzer {
 
 }  // namespace
 
-Type FromSqlType(SqlType t) {
+Type FromFieldType(FieldType t) {
   switch (t) {
-    case SqlType::Number:
+    case FieldType::Number:
       return Type::Number;
-    case SqlType::Text:
+    case FieldType::Text:
       return Type::Text;
-    case SqlType::Date:
+    case FieldType::DateTime:
       return Type::Date;
-    case SqlType::Blob:
+    case FieldType::Blob:
       return Type::Blob;
     default:
       return Type::Unknown;
   }
 }
 
-SqlType ToSqlType(Type t) {
+FieldType ToFieldType(Type t) {
   switch (t) {
     case Type::Number:
-      return SqlType::Number;
+      return FieldType::Number;
     case Type::Text:
-      return SqlType::Text;
+      return FieldType::Text;
     case Type::Date:
-      return SqlType::Date;
+      return FieldType::DateTime;
     case Type::Blob:
-      return SqlType::Blob;
+      return FieldType::Blob;
     default:
-      return SqlType::Unknown;
+      return FieldType::Unknown;
   }
 }
 

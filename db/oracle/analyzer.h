@@ -19,10 +19,11 @@ namespace est03::db::oracle {
 inline constexpr const char* kSysdateSlot = " SYSDATE";
 
 // Analyzes stmt in place. slotNames are the lexer's; the SYSDATE slot is appended when the statement uses it.
-void Analyze(Statement& stmt, const LexResult& lex, const std::vector<ParamDecl>& params, const Catalog& catalog,
-             std::vector<std::string>& slotNames);
+void Analyze(ast::Statement& stmt, const LexResult& lex, const std::vector<ParamDecl>& params,
+             const Catalog& catalog, std::vector<std::string>& slotNames);
 
-Type FromSqlType(SqlType t);
-SqlType ToSqlType(Type t);
+// The analyzer's type of a catalog column or function result, and the type a result column is reported with.
+ast::Type FromFieldType(FieldType t);
+FieldType ToFieldType(ast::Type t);
 
 }  // namespace est03::db::oracle

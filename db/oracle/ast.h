@@ -1,7 +1,8 @@
 // The syntax tree of one Oracle statement: query blocks (select list, FROM items, WHERE, GROUP BY, HAVING,
 // ORDER BY), set operations, expressions and the DML and block statements. The parser builds it; the analyzer
 // fills in what names refer to and the type of every expression; the outer-join step plans each block's
-// joins; the emitter writes SQLite text from it.
+// joins; the emitter writes SQLite text from it. The tree has a namespace of its own, apart from the database
+// layer's Query (the module's query object) and Statement (a driver's prepared statement).
 #pragma once
 
 #include <cstdint>
@@ -10,9 +11,12 @@
 #include <vector>
 
 namespace est03::db::oracle {
-
 struct CatalogFunction;
 struct BuiltinFunction;
+}  // namespace est03::db::oracle
+
+namespace est03::db::oracle::ast {
+
 struct Query;
 struct Select;
 struct FromItem;
@@ -185,4 +189,4 @@ struct Statement {
   std::vector<int> columnIndexes;
 };
 
-}  // namespace est03::db::oracle
+}  // namespace est03::db::oracle::ast

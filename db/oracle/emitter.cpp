@@ -11,6 +11,9 @@
 #include "db/oracle/values.h"
 
 namespace est03::db::oracle {
+
+using namespace ast;
+
 namespace {
 
 bool Known(Type t) { return t != Type::Unknown && t != Type::Null; }
@@ -730,15 +733,19 @@ class Emitter {
     out_ += ')';
   }
 
-  // A text-taking function: dates are first written as Oracle writes them; numbers convert at run time.
-  void textCall(std::string_view fn, const Expr& e) {
-    out_ += fn;
+  // A Plain built-in: its SQLite function over the arguments as they are, but a date where a text is taken is
+  // first written as Oracle writes it; numbers convert at run time. A ranking function adds its window.
+  void plainCall(const Expr& e) {
+    const BuiltinFunction& b = *e.builtin;
+    out_ += b.sqliteName;
     out_ += '(';
     for (size_t i = 0; i < e.args.size(); ++i) {
       if (i) out_ += ", ";
-      exprAs(*e.args[i], e.args[i]->type == Type::Date ? Type::Text : Type::Unknown);
+      const Expr& a = *e.args[i];
+      exprAs(a, b.argKind(i) == 'T' && a.type == Type::Date ? Type::Text : Type::Unknown);
     }
     out_ += ')';
+    window(e);
   }
 
   void list(std::string_view fn, const Expr& e, Type as) {
@@ -772,8 +779,11 @@ class Emitter {
     const auto& a = e.args;
     auto arg = [&](size_t i) -> const Expr* { return i < a.size() ? a[i].get() : nullptr; };
     Type first = a.empty() ? Type::Unknown : a[0]->type;
-    switch (e.builtin->id) {
-      case Builtin::Decode: {
+    switch (e.builtin->rule) {
+      case BuiltinRule::Plain:
+        plainCall(e);
+        return;
+      case BuiltinRule::Decode: {
         Type t = ComparisonType(a[0]->type, a[1]->type);
         out_ += "CASE";
         size_t i = 1;
@@ -792,14 +802,14 @@ class Emitter {
         out_ += " END";
         return;
       }
-      case Builtin::Nvl:
+      case BuiltinRule::Nvl:
         if (a[0]->kind == ExprKind::Null) {
           exprAs(*a[1], e.type);
           return;
         }
         call("coalesce", {a[0].get(), a[1].get()}, e.type);
         return;
-      case Builtin::Nvl2:
+      case BuiltinRule::Nvl2:
         out_ += "CASE WHEN ";
         operand(*a[0]);
         out_ += " IS NOT NULL THEN ";
@@ -808,50 +818,38 @@ class Emitter {
         exprAs(*a[2], e.type);
         out_ += " END";
         return;
-      case Builtin::Coalesce:
+      case BuiltinRule::Coalesce:
         list("coalesce", e, e.type);
         return;
-      case Builtin::Nullif:
+      case BuiltinRule::Nullif:
         out_ += "CASE WHEN ";
         compare(*a[0], Op::Eq, *a[1]);
         out_ += " THEN NULL ELSE ";
         expr(*a[0]);
         out_ += " END";
         return;
-      case Builtin::Greatest:
+      case BuiltinRule::Greatest:
         list("max", e, e.type);
         return;
-      case Builtin::Least:
+      case BuiltinRule::Least:
         list("min", e, e.type);
         return;
-      case Builtin::Count:
+      case BuiltinRule::Count:
         aggregate("count", e, Type::Unknown);
         return;
-      case Builtin::Sum:
+      case BuiltinRule::Sum:
         aggregate(fn::kSum, e, Type::Number);
         return;
-      case Builtin::Avg:
+      case BuiltinRule::Avg:
         aggregate(fn::kAvg, e, Type::Number);
         return;
-      case Builtin::Min:
+      case BuiltinRule::Min:
         aggregate("min", e, Type::Unknown);
         return;
-      case Builtin::Max:
+      case BuiltinRule::Max:
         aggregate("max", e, Type::Unknown);
         return;
-      case Builtin::RowNumber:
-        out_ += "row_number()";
-        window(e);
-        return;
-      case Builtin::Rank:
-        out_ += "rank()";
-        window(e);
-        return;
-      case Builtin::DenseRank:
-        out_ += "dense_rank()";
-        window(e);
-        return;
-      case Builtin::ToChar:
+      case BuiltinRule::ToChar:
         if (first == Type::Date) {
           call(fn::kDateFormat, {arg(0), arg(1)});
         } else if (first == Type::Text && a.size() == 1) {
@@ -862,80 +860,23 @@ class Emitter {
           call(fn::kNumberFormat, {arg(0), arg(1)});
         }
         return;
-      case Builtin::ToNumber:
+      case BuiltinRule::ToNumber:
         if (first == Type::Number)
           expr(*a[0]);
         else
           call(fn::kToNumber, {arg(0)});
         return;
-      case Builtin::ToDate:
+      case BuiltinRule::ToDate:
         if (first == Type::Date && a.size() == 1)
           expr(*a[0]);
         else
           call(fn::kToDate, {arg(0), arg(1)});
         return;
-      case Builtin::Trunc:
+      case BuiltinRule::Trunc:
         call(first == Type::Date ? fn::kTruncDate : fn::kTrunc, {arg(0), arg(1)});
         return;
-      case Builtin::Round:
+      case BuiltinRule::Round:
         call(first == Type::Date ? fn::kRoundDate : fn::kRound, {arg(0), arg(1)});
-        return;
-      case Builtin::AddMonths:
-        call(fn::kAddMonths, {arg(0), arg(1)});
-        return;
-      case Builtin::LastDay:
-        call(fn::kLastDay, {arg(0)});
-        return;
-      case Builtin::Abs:
-        call(fn::kAbs, {arg(0)});
-        return;
-      case Builtin::Ceil:
-        call(fn::kCeil, {arg(0)});
-        return;
-      case Builtin::Floor:
-        call(fn::kFloor, {arg(0)});
-        return;
-      case Builtin::Sign:
-        call(fn::kSign, {arg(0)});
-        return;
-      case Builtin::Mod:
-        call(fn::kMod, {arg(0), arg(1)});
-        return;
-      case Builtin::Concat:
-        textCall(fn::kConcat, e);
-        return;
-      case Builtin::Instr:
-        textCall(fn::kInstr, e);
-        return;
-      case Builtin::Length:
-        textCall(fn::kLength, e);
-        return;
-      case Builtin::Lower:
-        textCall(fn::kLower, e);
-        return;
-      case Builtin::Upper:
-        textCall(fn::kUpper, e);
-        return;
-      case Builtin::Lpad:
-        textCall(fn::kLpad, e);
-        return;
-      case Builtin::Rpad:
-        textCall(fn::kRpad, e);
-        return;
-      case Builtin::Ltrim:
-        textCall(fn::kLtrim, e);
-        return;
-      case Builtin::Rtrim:
-        textCall(fn::kRtrim, e);
-        return;
-      case Builtin::Trim:
-        textCall(fn::kTrim, e);
-        return;
-      case Builtin::Replace:
-        textCall(fn::kReplace, e);
-        return;
-      case Builtin::Substr:
-        textCall(fn::kSubstr, e);
         return;
     }
   }

@@ -12,6 +12,6 @@
 namespace est03::db::oracle {
 
 // The SQLite statements of st, in the order they run (one per statement of a block).
-std::vector<std::string> Emit(const Statement& st);
+std::vector<std::string> Emit(const ast::Statement& st);
 
 }  // namespace est03::db::oracle

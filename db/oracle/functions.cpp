@@ -1,143 +1,37 @@
 // The SQLite side of Oracle's built-ins: thin adapters from sqlite3_value to the value semantics of values.h.
-// Arguments arrive with SQLite's storage classes: integers and reals are numbers, text is converted where a
-// number is needed (raising ORA-01722, never reading a non-number as 0), and a text result that comes out
-// empty is returned as NULL, because Oracle has no empty text. No C++ exception leaves a callback.
+// Arguments are read with SQL's conversions (function_arguments.h: a non-number is never read as 0), and a text
+// result that comes out empty is returned as NULL, because Oracle has no empty text. No C++ exception leaves a
+// callback.
 #include "db/oracle/functions.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <string>
 
 #include "db/errors.h"
+#include "db/oracle/function_arguments.h"
 #include "db/oracle/guarded.h"
 #include "db/oracle/values.h"
-#include "db/segments.h"
+#include "db/text.h"
 
 namespace est03::db::oracle {
 namespace {
 
-constexpr std::array<BuiltinFunction, 39> kBuiltins = {{
-    {"ABS", Builtin::Abs, 1, 1, FunctionClass::Scalar},
-    {"ADD_MONTHS", Builtin::AddMonths, 2, 2, FunctionClass::Scalar},
-    {"AVG", Builtin::Avg, 1, 1, FunctionClass::Aggregate},
-    {"CEIL", Builtin::Ceil, 1, 1, FunctionClass::Scalar},
-    {"COALESCE", Builtin::Coalesce, 1, -1, FunctionClass::Scalar},
-    {"CONCAT", Builtin::Concat, 2, 2, FunctionClass::Scalar},
-    {"COUNT", Builtin::Count, 1, 1, FunctionClass::Aggregate},
-    {"DECODE", Builtin::Decode, 3, -1, FunctionClass::Scalar},
-    {"DENSE_RANK", Builtin::DenseRank, 0, 0, FunctionClass::Ranking},
-    {"FLOOR", Builtin::Floor, 1, 1, FunctionClass::Scalar},
-    {"GREATEST", Builtin::Greatest, 1, -1, FunctionClass::Scalar},
-    {"INSTR", Builtin::Instr, 2, 4, FunctionClass::Scalar},
-    {"LAST_DAY", Builtin::LastDay, 1, 1, FunctionClass::Scalar},
-    {"LEAST", Builtin::Least, 1, -1, FunctionClass::Scalar},
-    {"LENGTH", Builtin::Length, 1, 1, FunctionClass::Scalar},
-    {"LOWER", Builtin::Lower, 1, 1, FunctionClass::Scalar},
-    {"LPAD", Builtin::Lpad, 2, 3, FunctionClass::Scalar},
-    {"LTRIM", Builtin::Ltrim, 1, 2, FunctionClass::Scalar},
-    {"MAX", Builtin::Max, 1, 1, FunctionClass::Aggregate},
-    {"MIN", Builtin::Min, 1, 1, FunctionClass::Aggregate},
-    {"MOD", Builtin::Mod, 2, 2, FunctionClass::Scalar},
-    {"NULLIF", Builtin::Nullif, 2, 2, FunctionClass::Scalar},
-    {"NVL", Builtin::Nvl, 2, 2, FunctionClass::Scalar},
-    {"NVL2", Builtin::Nvl2, 3, 3, FunctionClass::Scalar},
-    {"RANK", Builtin::Rank, 0, 0, FunctionClass::Ranking},
-    {"REPLACE", Builtin::Replace, 2, 3, FunctionClass::Scalar},
-    {"ROUND", Builtin::Round, 1, 2, FunctionClass::Scalar},
-    {"ROW_NUMBER", Builtin::RowNumber, 0, 0, FunctionClass::Ranking},
-    {"RPAD", Builtin::Rpad, 2, 3, FunctionClass::Scalar},
-    {"RTRIM", Builtin::Rtrim, 1, 2, FunctionClass::Scalar},
-    {"SIGN", Builtin::Sign, 1, 1, FunctionClass::Scalar},
-    {"SUBSTR", Builtin::Substr, 2, 3, FunctionClass::Scalar},
-    {"SUM", Builtin::Sum, 1, 1, FunctionClass::Aggregate},
-    {"TO_CHAR", Builtin::ToChar, 1, 2, FunctionClass::Scalar},
-    {"TO_DATE", Builtin::ToDate, 1, 2, FunctionClass::Scalar},
-    {"TO_NUMBER", Builtin::ToNumber, 1, 1, FunctionClass::Scalar},
-    {"TRIM", Builtin::Trim, 1, 2, FunctionClass::Scalar},  // two from TRIM(c FROM s)
-    {"TRUNC", Builtin::Trunc, 1, 2, FunctionClass::Scalar},
-    {"UPPER", Builtin::Upper, 1, 1, FunctionClass::Scalar},
-}};
+// ---- arguments and results ----
 
-// ---- argument and result adapters ----
-
-// The number an argument holds; nullopt for NULL. Text must read as a number (ORA-01722).
-std::optional<Numeric> NumberArg(sqlite3_value* v) {
-  switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-      return std::nullopt;
-    case SQLITE_INTEGER:
-      return Numeric(static_cast<int64_t>(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT:
-      return Numeric(sqlite3_value_double(v));
-    default: {
-      std::string_view text(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                            static_cast<size_t>(sqlite3_value_bytes(v)));
-      if (text.empty()) return std::nullopt;
-      std::optional<Numeric> n = TextToNumber(text);
-      if (!n) throw DatabaseError(kInvalidNumber);
-      return n;
-    }
-  }
-}
-
-// An integer argument (positions, lengths, counts): Oracle truncates a fraction.
-std::optional<int64_t> IntegerArg(sqlite3_value* v) {
-  std::optional<Numeric> n = NumberArg(v);
-  if (!n) return std::nullopt;
-  if (const int64_t* i = std::get_if<int64_t>(&*n)) return *i;
-  double d = std::trunc(std::get<double>(*n));
-  if (!(std::fabs(d) < 9.2e18))
-    return d < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-  return static_cast<int64_t>(d);
-}
-
-// The text an argument holds, numbers in Oracle's form; nullopt for NULL and for the empty text.
-std::optional<std::string> TextArg(sqlite3_value* v) {
-  switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-      return std::nullopt;
-    case SQLITE_INTEGER:
-      return NumberToText(static_cast<int64_t>(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT:
-      return NumberToText(sqlite3_value_double(v));
-    default: {
-      int n = sqlite3_value_bytes(v);
-      if (n == 0) return std::nullopt;
-      return std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)), static_cast<size_t>(n));
-    }
-  }
-}
-
-// A date argument: a day count, or a text in the session's date format.
-std::optional<double> DateArg(sqlite3_value* v) {
-  switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-      return std::nullopt;
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-      return CheckDate(sqlite3_value_double(v));
-    default: {
-      std::optional<std::string> text = TextArg(v);
-      if (!text) return std::nullopt;
-      return ParseDateDefault(*text);
-    }
-  }
-}
-
-void ResultText(sqlite3_context* ctx, const std::string& s) {
-  if (s.empty())
-    sqlite3_result_null(ctx);
-  else
-    sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-}
+using ast::Type;
+using sql::DateArg;
+using sql::FormatArg;
+using sql::IntegerArg;
+using sql::NumberArg;
+using sql::TextArg;
 
 void ResultNumber(sqlite3_context* ctx, const Numeric& n) {
   if (const int64_t* i = std::get_if<int64_t>(&n))
@@ -150,31 +44,12 @@ void ResultDate(sqlite3_context* ctx, double days) { sqlite3_result_double(ctx, 
 
 void ResultNumber(sqlite3_context* ctx, double d) { ResultNumber(ctx, Normalize(d)); }
 
-// A format argument: empty when the call has none; nullopt when it is NULL (and so is the call's result).
-std::optional<std::string> FormatArg(int argc, sqlite3_value** argv, int index) {
-  if (argc <= index) return std::string();
-  return TextArg(argv[index]);
-}
-
 // ---- the functions ----
 
 void Concat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   std::string out;
   for (int i = 0; i < argc; ++i) {
-    sqlite3_value* v = argv[i];
-    switch (sqlite3_value_type(v)) {
-      case SQLITE_NULL:
-        break;
-      case SQLITE_INTEGER:
-        out += NumberToText(static_cast<int64_t>(sqlite3_value_int64(v)));
-        break;
-      case SQLITE_FLOAT:
-        out += NumberToText(sqlite3_value_double(v));
-        break;
-      default:
-        out.append(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                   static_cast<size_t>(sqlite3_value_bytes(v)));
-    }
+    if (std::optional<std::string> text = TextArg(argv[i])) out += *text;
     if (out.size() > static_cast<size_t>(kMaxTextLength) && CharLength(out) > kMaxTextLength)
       throw DatabaseError(kTextTooLong);
   }
@@ -487,6 +362,70 @@ void Raise(sqlite3_context* ctx, int, sqlite3_value** argv) {
   throw DatabaseError(text ? *text : std::string("ORA-06510: PL/SQL: unhandled user-defined exception"));
 }
 
+// The rows of Oracle's built-ins: a Plain scalar function, a ranking function of SQLite's, and a built-in with
+// rules of its own (BuiltinRule), which names its rule and nothing else.
+constexpr BuiltinFunction Scalar(std::string_view name, int minArgs, int maxArgs, std::string_view args,
+                                 Type result, std::string_view sqliteName, SqlFunctionBody body) {
+  return {name, minArgs, maxArgs, FunctionClass::Scalar, BuiltinRule::Plain, args, result, sqliteName, body};
+}
+constexpr BuiltinFunction Ranking(std::string_view name, std::string_view sqliteName) {
+  return {name, 0, 0, FunctionClass::Ranking, BuiltinRule::Plain, {}, Type::Number, sqliteName, nullptr};
+}
+constexpr BuiltinFunction Own(std::string_view name, int minArgs, int maxArgs, FunctionClass cls,
+                              BuiltinRule rule) {
+  return {name, minArgs, maxArgs, cls, rule, {}, Type::Unknown, {}, nullptr};
+}
+constexpr FunctionClass kScalar = FunctionClass::Scalar;
+constexpr FunctionClass kAggregate = FunctionClass::Aggregate;
+
+// In name order.
+constexpr BuiltinFunction kBuiltins[] = {
+    Scalar("ABS", 1, 1, "N", Type::Number, "ora_abs", Guarded<Abs>),
+    Scalar("ADD_MONTHS", 2, 2, "DN", Type::Date, "ora_add_months", Guarded<AddMonthsFn>),
+    Own("AVG", 1, 1, kAggregate, BuiltinRule::Avg),
+    Scalar("CEIL", 1, 1, "N", Type::Number, "ora_ceil", Guarded<Ceil>),
+    Own("COALESCE", 1, -1, kScalar, BuiltinRule::Coalesce),
+    // The function of the operator ||, registered with the helpers.
+    Scalar("CONCAT", 2, 2, "T", Type::Text, fn::kConcat, nullptr),
+    Own("COUNT", 1, 1, kAggregate, BuiltinRule::Count),
+    Own("DECODE", 3, -1, kScalar, BuiltinRule::Decode),
+    Ranking("DENSE_RANK", "dense_rank"),
+    Scalar("FLOOR", 1, 1, "N", Type::Number, "ora_floor", Guarded<Floor>),
+    Own("GREATEST", 1, -1, kScalar, BuiltinRule::Greatest),
+    Scalar("INSTR", 2, 4, "TTN", Type::Number, "ora_instr", Guarded<InstrFn>),
+    Scalar("LAST_DAY", 1, 1, "D", Type::Date, "ora_last_day", Guarded<LastDayFn>),
+    Own("LEAST", 1, -1, kScalar, BuiltinRule::Least),
+    Scalar("LENGTH", 1, 1, "T", Type::Number, "ora_length", Guarded<LengthFn>),
+    Scalar("LOWER", 1, 1, "T", Type::Text, "ora_lower", Guarded<LowerFn>),
+    Scalar("LPAD", 2, 3, "TNT", Type::Text, "ora_lpad", Guarded<Lpad>),
+    Scalar("LTRIM", 1, 2, "T", Type::Text, "ora_ltrim", Guarded<Ltrim>),
+    Own("MAX", 1, 1, kAggregate, BuiltinRule::Max),
+    Own("MIN", 1, 1, kAggregate, BuiltinRule::Min),
+    Scalar("MOD", 2, 2, "N", Type::Number, "ora_mod", Guarded<Mod>),
+    Own("NULLIF", 2, 2, kScalar, BuiltinRule::Nullif),
+    Own("NVL", 2, 2, kScalar, BuiltinRule::Nvl),
+    Own("NVL2", 3, 3, kScalar, BuiltinRule::Nvl2),
+    Ranking("RANK", "rank"),
+    Scalar("REPLACE", 2, 3, "T", Type::Text, "ora_replace", Guarded<ReplaceFn>),
+    Own("ROUND", 1, 2, kScalar, BuiltinRule::Round),
+    Ranking("ROW_NUMBER", "row_number"),
+    Scalar("RPAD", 2, 3, "TNT", Type::Text, "ora_rpad", Guarded<Rpad>),
+    Scalar("RTRIM", 1, 2, "T", Type::Text, "ora_rtrim", Guarded<Rtrim>),
+    Scalar("SIGN", 1, 1, "N", Type::Number, "ora_sign", Guarded<Sign>),
+    Scalar("SUBSTR", 2, 3, "TN", Type::Text, "ora_substr", Guarded<SubstrFn>),
+    Own("SUM", 1, 1, kAggregate, BuiltinRule::Sum),
+    Own("TO_CHAR", 1, 2, kScalar, BuiltinRule::ToChar),
+    Own("TO_DATE", 1, 2, kScalar, BuiltinRule::ToDate),
+    Own("TO_NUMBER", 1, 1, kScalar, BuiltinRule::ToNumber),
+    // Two arguments from TRIM(c FROM s).
+    Scalar("TRIM", 1, 2, "T", Type::Text, "ora_trim", Guarded<Trim>),
+    Own("TRUNC", 1, 2, kScalar, BuiltinRule::Trunc),
+    Scalar("UPPER", 1, 1, "T", Type::Text, "ora_upper", Guarded<UpperFn>),
+};
+static_assert(std::is_sorted(std::begin(kBuiltins), std::end(kBuiltins),
+                             [](const BuiltinFunction& a, const BuiltinFunction& b) { return a.name < b.name; }),
+              "FindBuiltin searches the built-ins by name");
+
 struct Registration {
   std::string_view name;
   int minArgs;
@@ -508,24 +447,6 @@ const Registration kRegistrations[] = {
     {fn::kRound, 1, 2, Guarded<Round>},
     {fn::kTruncDate, 1, 2, Guarded<TruncDateFn>},
     {fn::kRoundDate, 1, 2, Guarded<RoundDateFn>},
-    {fn::kSubstr, 2, 3, Guarded<SubstrFn>},
-    {fn::kInstr, 2, 4, Guarded<InstrFn>},
-    {fn::kLength, 1, 1, Guarded<LengthFn>},
-    {fn::kLpad, 2, 3, Guarded<Lpad>},
-    {fn::kRpad, 2, 3, Guarded<Rpad>},
-    {fn::kTrim, 1, 2, Guarded<Trim>},
-    {fn::kLtrim, 1, 2, Guarded<Ltrim>},
-    {fn::kRtrim, 1, 2, Guarded<Rtrim>},
-    {fn::kUpper, 1, 1, Guarded<UpperFn>},
-    {fn::kLower, 1, 1, Guarded<LowerFn>},
-    {fn::kReplace, 2, 3, Guarded<ReplaceFn>},
-    {fn::kAbs, 1, 1, Guarded<Abs>},
-    {fn::kMod, 2, 2, Guarded<Mod>},
-    {fn::kFloor, 1, 1, Guarded<Floor>},
-    {fn::kCeil, 1, 1, Guarded<Ceil>},
-    {fn::kSign, 1, 1, Guarded<Sign>},
-    {fn::kAddMonths, 2, 2, Guarded<AddMonthsFn>},
-    {fn::kLastDay, 1, 1, Guarded<LastDayFn>},
     {fn::kLikeToGlob, 1, 2, Guarded<LikeToGlobFn>},
     {fn::kFit, 3, 3, Guarded<Fit>},
     {fn::kCheckNumber, 1, 1, Guarded<CheckNumberFn>},
@@ -618,21 +539,24 @@ void SumValue(sqlite3_context* ctx) noexcept {
 }  // namespace
 
 const BuiltinFunction* FindBuiltin(std::string_view upperName) {
-  auto it = std::lower_bound(kBuiltins.begin(), kBuiltins.end(), upperName,
+  auto it = std::lower_bound(std::begin(kBuiltins), std::end(kBuiltins), upperName,
                              [](const BuiltinFunction& f, std::string_view n) { return f.name < n; });
-  return it != kBuiltins.end() && it->name == upperName ? &*it : nullptr;
+  return it != std::end(kBuiltins) && it->name == upperName ? it : nullptr;
 }
 
 void RegisterOracleFunctions(sqlite3* db) {
-  for (const Registration& r : kRegistrations) {
-    std::string name(r.name);
-    int flags = SQLITE_UTF8 | (r.deterministic ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS : 0);
-    for (int n = r.minArgs; n <= r.maxArgs; ++n) {
-      if (sqlite3_create_function_v2(db, name.c_str(), n, flags, nullptr, r.callback, nullptr, nullptr, nullptr) !=
+  auto add = [db](std::string_view fnName, int minArgs, int maxArgs, SqlFunctionBody body, bool deterministic) {
+    std::string name(fnName);
+    int flags = SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS : 0);
+    for (int n = maxArgs < 0 ? -1 : minArgs; n <= maxArgs; ++n) {
+      if (sqlite3_create_function_v2(db, name.c_str(), n, flags, nullptr, body, nullptr, nullptr, nullptr) !=
           SQLITE_OK)
         throw DatabaseError(std::string("Oracle dialect: cannot register ") + name + ": " + sqlite3_errmsg(db));
     }
-  }
+  };
+  for (const Registration& r : kRegistrations) add(r.name, r.minArgs, r.maxArgs, r.callback, r.deterministic);
+  for (const BuiltinFunction& b : kBuiltins)
+    if (b.body) add(b.sqliteName, b.minArgs, b.maxArgs, b.body, true);
   const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
   for (auto [name, value] : {std::pair{fn::kSum, &SumValue<false>}, std::pair{fn::kAvg, &SumValue<true>}}) {
     if (sqlite3_create_window_function(db, std::string(name).c_str(), 1, flags, nullptr, SumStep, value, value,

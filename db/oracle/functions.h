@@ -1,55 +1,44 @@
-// Oracle's built-in functions on the SQLite side: the list of built-ins the translator accepts (name, arity,
-// kind) and the SQLite functions it emits for them, registered on a connection by RegisterOracleFunctions.
+// Oracle's built-in functions on the SQLite side: the table of built-ins the translator accepts (name, arity,
+// class, rule, argument kinds, result type, SQLite function) and the SQLite functions it emits for them,
+// registered on a connection by RegisterOracleFunctions.
 // Every registered function is UTF-8 aware, raises Oracle's error texts, and is deterministic where Oracle's is.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "db/oracle/ast.h"
+
 struct sqlite3;
+struct sqlite3_context;
+struct sqlite3_value;
 
 namespace est03::db::oracle {
 
-enum class Builtin : uint8_t {
-  Abs,
-  AddMonths,
-  Avg,
-  Ceil,
-  Coalesce,
-  Concat,
-  Count,
+// The built-ins with rules of their own in the analyzer and the emitter (argument types that decide the
+// result or the SQLite function, conversions that vanish on their own type, aggregates). Every other built-in
+// is Plain: its row says all there is to check, type and emit.
+enum class BuiltinRule : uint8_t {
+  Plain,
   Decode,
-  DenseRank,
-  Floor,
-  Greatest,
-  Instr,
-  LastDay,
-  Least,
-  Length,
-  Lower,
-  Lpad,
-  Ltrim,
-  Max,
-  Min,
-  Mod,
-  Nullif,
   Nvl,
   Nvl2,
-  Rank,
-  Replace,
-  Round,
-  RowNumber,
-  Rpad,
-  Rtrim,
-  Sign,
-  Substr,
-  Sum,
+  Nullif,
+  Coalesce,
+  Greatest,
+  Least,
   ToChar,
-  ToDate,
   ToNumber,
-  Trim,
+  ToDate,
   Trunc,
-  Upper,
+  Round,
+  Count,
+  Sum,
+  Avg,
+  Min,
+  Max,
 };
 
 enum class FunctionClass : uint8_t {
@@ -58,18 +47,31 @@ enum class FunctionClass : uint8_t {
   Ranking,    // only with OVER (...)
 };
 
+// One of Oracle's built-ins. For a Plain one, adding its row (and the body of its SQLite function) is all it
+// takes: the analyzer checks each argument against its kind and gives the result type, the emitter writes a
+// call of the SQLite function, and RegisterOracleFunctions registers the body for each arity.
 struct BuiltinFunction {
   std::string_view name;
-  Builtin id;
   int minArgs;
   int maxArgs;  // -1: any number
   FunctionClass cls;
+  BuiltinRule rule;
+  // Plain only. The argument kinds, one letter per position, the last one repeating: N a number, D a date,
+  // T a text (a date argument is passed as the text Oracle writes for it).
+  std::string_view args;
+  ast::Type result;
+  std::string_view sqliteName;
+  // The SQLite function's body; nullptr where SQLite's own function or a helper of the fn namespace serves.
+  void (*body)(sqlite3_context*, int, sqlite3_value**);
+
+  // The kind of the argument at a position of a Plain built-in.
+  char argKind(size_t position) const { return args[std::min(position, args.size() - 1)]; }
 };
 
 // The built-in of an upper-case name, or nullptr.
 const BuiltinFunction* FindBuiltin(std::string_view upperName);
 
-// Names of the SQLite functions the translator emits.
+// Names of the SQLite functions the translator emits besides those of the Plain built-ins.
 namespace fn {
 inline constexpr std::string_view kConcat = "ora_concat";            // a || b || ...: null skipped, '' -> NULL
 inline constexpr std::string_view kToNumber = "ora_num";             // text -> number, ORA-01722
@@ -83,24 +85,6 @@ inline constexpr std::string_view kTrunc = "ora_trunc";
 inline constexpr std::string_view kRound = "ora_round";
 inline constexpr std::string_view kTruncDate = "ora_trunc_date";
 inline constexpr std::string_view kRoundDate = "ora_round_date";
-inline constexpr std::string_view kSubstr = "ora_substr";
-inline constexpr std::string_view kInstr = "ora_instr";
-inline constexpr std::string_view kLength = "ora_length";
-inline constexpr std::string_view kLpad = "ora_lpad";
-inline constexpr std::string_view kRpad = "ora_rpad";
-inline constexpr std::string_view kTrim = "ora_trim";
-inline constexpr std::string_view kLtrim = "ora_ltrim";
-inline constexpr std::string_view kRtrim = "ora_rtrim";
-inline constexpr std::string_view kUpper = "ora_upper";
-inline constexpr std::string_view kLower = "ora_lower";
-inline constexpr std::string_view kReplace = "ora_replace";
-inline constexpr std::string_view kAbs = "ora_abs";
-inline constexpr std::string_view kMod = "ora_mod";
-inline constexpr std::string_view kFloor = "ora_floor";
-inline constexpr std::string_view kCeil = "ora_ceil";
-inline constexpr std::string_view kSign = "ora_sign";
-inline constexpr std::string_view kAddMonths = "ora_add_months";
-inline constexpr std::string_view kLastDay = "ora_last_day";
 inline constexpr std::string_view kLikeToGlob = "ora_glob";      // LIKE pattern[, escape] -> GLOB pattern
 inline constexpr std::string_view kRaise = "ora_error";          // raises its argument as the error text
 inline constexpr std::string_view kSum = "ora_sum";              // SUM: compensated, whole numbers exact
@@ -110,7 +94,8 @@ inline constexpr std::string_view kCheckNumber = "ora_chk_num";  // an arithmeti
 inline constexpr std::string_view kCheckDate = "ora_chk_date";   // a date arithmetic result: ORA-01841
 }  // namespace fn
 
-// Registers every function of the fn namespace on the connection; raises DatabaseError when SQLite refuses one.
+// Registers every function of the fn namespace and of the built-ins on the connection; raises DatabaseError when
+// SQLite refuses one.
 void RegisterOracleFunctions(sqlite3* db);
 
 }  // namespace est03::db::oracle

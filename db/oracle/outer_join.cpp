@@ -6,6 +6,9 @@
 #include "db/errors.h"
 
 namespace est03::db::oracle {
+
+using namespace ast;
+
 namespace {
 
 void Flatten(Expr* e, std::vector<Expr*>& out) {

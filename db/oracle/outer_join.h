@@ -12,6 +12,6 @@
 namespace est03::db::oracle {
 
 // Fills select.joins and select.whereConjuncts from the analyzed block.
-void PlanJoins(Select& select);
+void PlanJoins(ast::Select& select);
 
 }  // namespace est03::db::oracle

@@ -12,6 +12,9 @@
 #include "db/oracle/values.h"
 
 namespace est03::db::oracle {
+
+using namespace ast;
+
 namespace {
 
 // Words that end an expression or a FROM item rather than name an alias.

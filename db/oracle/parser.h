@@ -12,6 +12,6 @@
 namespace est03::db::oracle {
 
 // Parses the whole token list as one statement; a trailing ";" or "/" is accepted.
-std::unique_ptr<Statement> Parse(const LexResult& lex);
+std::unique_ptr<ast::Statement> Parse(const LexResult& lex);
 
 }  // namespace est03::db::oracle

@@ -57,18 +57,17 @@ Translation Translate(std::string_view oracleSql, const std::vector<ParamDecl>& 
     return tr;
   }
   LexResult lex = Tokenize(oracleSql);
-  std::unique_ptr<Statement> stmt = Parse(lex);
+  std::unique_ptr<ast::Statement> stmt = Parse(lex);
   std::vector<std::string> slots = lex.slotNames;
   Analyze(*stmt, lex, paramTypes, catalog, slots);
   tr.statements = Emit(*stmt);
   tr.slotNames = std::move(slots);
   switch (stmt->kind) {
-    case Statement::Kind::Query:
+    case ast::Statement::Kind::Query:
       tr.kind = Translation::Kind::Query;
-      for (const ColumnDef& c : stmt->query->columns)
-        tr.columns.push_back({c.name, ToFieldType(ToSqlType(c.type))});
+      for (const ast::ColumnDef& c : stmt->query->columns) tr.columns.push_back({c.name, ToFieldType(c.type)});
       break;
-    case Statement::Kind::Block:
+    case ast::Statement::Kind::Block:
       tr.kind = Translation::Kind::Block;
       break;
     default:
@@ -85,21 +84,6 @@ bool IsQueryText(std::string_view oracleSql) {
     return first.kind == Tok::LParen || (first.kind == Tok::Ident && first.value == "SELECT");
   } catch (const DatabaseError&) {
     return false;
-  }
-}
-
-FieldType ToFieldType(SqlType t) {
-  switch (t) {
-    case SqlType::Number:
-      return FieldType::Number;
-    case SqlType::Text:
-      return FieldType::Text;
-    case SqlType::Date:
-      return FieldType::DateTime;
-    case SqlType::Blob:
-      return FieldType::Blob;
-    default:
-      return FieldType::Unknown;
   }
 }
 

@@ -13,11 +13,9 @@
 
 namespace est03::db::oracle {
 
-enum class SqlType { Unknown, Number, Text, Date, Blob };
-
 struct CatalogColumn {
   std::string name;  // upper-case
-  SqlType type = SqlType::Unknown;
+  FieldType type = FieldType::Unknown;
   int maxLength = 0;  // the characters a text column holds (VARCHAR2(n)); 0: no limit
 };
 
@@ -33,7 +31,7 @@ struct CatalogFunction {
   std::string sqliteName;  // the name registered on the SQLite connection
   int minArgs = 0;
   int maxArgs = 0;  // -1: any number
-  SqlType result = SqlType::Unknown;
+  FieldType result = FieldType::Unknown;
   bool procedure = false;  // called as a statement inside BEGIN ... END;
 };
 
@@ -62,8 +60,6 @@ struct Translation {
 // case. A parameter missing from the list has an unknown type.
 Translation Translate(std::string_view oracleSql, const std::vector<ParamDecl>& paramTypes,
                       const Catalog& catalog);
-
-FieldType ToFieldType(SqlType t);
 
 // Whether the statement is a query (returns rows), as Translate reads it: its first token, past blanks and
 // comments, is "(" or SELECT. A text the layer cannot read is no query (running it reports why).

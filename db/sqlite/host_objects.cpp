@@ -16,6 +16,7 @@
 
 #include "db/datetime.h"
 #include "db/errors.h"
+#include "db/oracle/function_arguments.h"
 #include "db/oracle/guarded.h"
 #include "db/oracle/values.h"
 
@@ -24,12 +25,12 @@ namespace {
 
 using oracle::CatalogFunction;
 using oracle::Guarded;
-using oracle::SqlType;
-
-constexpr const char* kNumberConversionError =
-    "ORA-06502: PL/SQL: numeric or value error: character to number conversion error";
-constexpr const char* kDateConversionError =
-    "ORA-01858: a non-numeric character was found where a numeric was expected";
+using oracle::IsNull;
+using oracle::ResultText;
+using oracle::plsql::DateArg;
+using oracle::plsql::kNumberConversionError;
+using oracle::plsql::NumberArg;
+using oracle::plsql::TextArg;
 
 // An error raised by a host object, with the Oracle text the caller sees.
 class HostError : public std::runtime_error {
@@ -38,17 +39,6 @@ class HostError : public std::runtime_error {
 };
 
 HostSession& SessionOf(sqlite3_context* ctx) { return *static_cast<HostSession*>(sqlite3_user_data(ctx)); }
-
-bool IsNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
-
-std::string TextOf(sqlite3_value* v) {
-  const unsigned char* p = sqlite3_value_text(v);
-  if (!p) {
-    if (sqlite3_value_type(v) == SQLITE_NULL) return {};
-    throw std::bad_alloc();
-  }
-  return std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_value_bytes(v)));
-}
 
 // Character classes of ASCII, whatever the process locale (a Qt application switches it to the user's).
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
@@ -61,57 +51,12 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-// A number argument as Oracle converts it: numbers as they are, a text holding a number (either decimal
-// separator), anything else ORA-06502. Null gives no value.
-std::optional<double> NumberArg(sqlite3_value* v) {
-  switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-      return std::nullopt;
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-      return sqlite3_value_double(v);
-    case SQLITE_TEXT: {
-      const std::string text = TextOf(v);
-      if (Trim(text).empty()) return std::nullopt;
-      std::optional<oracle::Numeric> n = oracle::TextToNumber(text);
-      if (!n) throw HostError(kNumberConversionError);
-      return oracle::ToDouble(*n);
-    }
-    default:
-      throw HostError(kNumberConversionError);
-  }
-}
-
-// A date argument: a day count, or a text in one of the module's date formats.
-std::optional<double> DateArg(sqlite3_value* v) {
-  switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-      return std::nullopt;
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-      return sqlite3_value_double(v);
-    case SQLITE_TEXT:
-      if (auto d = ParseDateTime(TextOf(v))) return d;
-      [[fallthrough]];
-    default:
-      throw HostError(kDateConversionError);
-  }
-}
-
 // Whole numbers go back as integers, as the database keeps them.
 void ResultNumber(sqlite3_context* ctx, double v) {
   if (std::trunc(v) == v && std::fabs(v) < 9.0e15)
     sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(v));
   else
     sqlite3_result_double(ctx, v);
-}
-
-// Oracle has no empty text: '' is null.
-void ResultText(sqlite3_context* ctx, const std::string& text) {
-  if (text.empty())
-    sqlite3_result_null(ctx);
-  else
-    sqlite3_result_text(ctx, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
 // A statement run on the connection of the calling statement, finalized when it goes out of scope.
@@ -212,7 +157,7 @@ void PermissaoEmpresa(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 void MensagemErroFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-  ResultText(ctx, MensagemErro(TextOf(argv[0])));
+  ResultText(ctx, MensagemErro(TextArg(argv[0])));
 }
 
 void RegistraInconsistencia(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -220,9 +165,9 @@ void RegistraInconsistencia(sqlite3_context* ctx, int, sqlite3_value** argv) {
   item.codigoEmpresa = NumberArg(argv[0]);
   item.data = DateArg(argv[1]);
   item.chave = NumberArg(argv[2]);
-  item.especie = TextOf(argv[3]);
-  item.documento = TextOf(argv[4]);
-  item.descricaoErro = TextOf(argv[5]);
+  item.especie = TextArg(argv[3]);
+  item.documento = TextArg(argv[4]);
+  item.descricaoErro = TextArg(argv[5]);
   SessionOf(ctx).inconsistencias.push_back(std::move(item));
   sqlite3_result_null(ctx);
 }
@@ -255,7 +200,7 @@ void ZeraInconsistencia(sqlite3_context* ctx, int, sqlite3_value**) {
 
 void SoNumeroFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-  ResultText(ctx, SoNumero(TextOf(argv[0])));
+  ResultText(ctx, SoNumero(TextArg(argv[0])));
 }
 
 void NumeroReferenciaCliente(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -301,14 +246,14 @@ std::string CompanyMask(sqlite3_context* ctx, double empresa) {
 void ReformataCodRastreabilidade(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (IsNull(argv[1])) return sqlite3_result_null(ctx);
   std::optional<double> empresa = NumberArg(argv[0]);
-  ResultText(ctx, ReformataRastreabilidade(empresa ? CompanyMask(ctx, *empresa) : "", TextOf(argv[1])));
+  ResultText(ctx, ReformataRastreabilidade(empresa ? CompanyMask(ctx, *empresa) : "", TextArg(argv[1])));
 }
 
 void EtiquetaLoteFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   std::optional<double> data = DateArg(argv[0]);
   std::optional<double> sequencia = NumberArg(argv[2]);
   if (!data || !sequencia) return sqlite3_result_null(ctx);
-  ResultText(ctx, EtiquetaLote(*data, TextOf(argv[1]), *sequencia, TextOf(argv[3])));
+  ResultText(ctx, EtiquetaLote(*data, TextArg(argv[1]), *sequencia, TextArg(argv[3])));
 }
 
 void User(sqlite3_context* ctx, int, sqlite3_value**) { ResultText(ctx, SessionUser(ctx)); }
@@ -323,48 +268,49 @@ struct HostObject {
 
 const std::vector<HostObject>& HostObjects() {
   static const std::vector<HostObject> objects = {
-      {{"KOLVA.PKG_KOLVA.SET_EMPRESA", "kolva_pkg_kolva_set_empresa", 1, 1, SqlType::Unknown, true},
+      {{"KOLVA.PKG_KOLVA.SET_EMPRESA", "kolva_pkg_kolva_set_empresa", 1, 1, FieldType::Unknown, true},
        Guarded<SetEmpresa>,
        false},
       // The session's company and user do not change while a statement runs: registered as deterministic,
       // they are read once per statement execution, not once per row.
-      {{"KOLVA.PKG_KOLVA.GET_EMPRESA", "kolva_pkg_kolva_get_empresa", 0, 0, SqlType::Number, false},
+      {{"KOLVA.PKG_KOLVA.GET_EMPRESA", "kolva_pkg_kolva_get_empresa", 0, 0, FieldType::Number, false},
        Guarded<GetEmpresa>,
        true},
-      {{"KOLVA.SET_NLS_PARAMETERS", "kolva_set_nls_parameters", 0, 0, SqlType::Unknown, true},
+      {{"KOLVA.SET_NLS_PARAMETERS", "kolva_set_nls_parameters", 0, 0, FieldType::Unknown, true},
        Guarded<SetNlsParameters>,
        false},
-      {{"KOLVA.PERMISSAO_EMPRESA", "kolva_permissao_empresa", 1, 1, SqlType::Number, false},
+      {{"KOLVA.PERMISSAO_EMPRESA", "kolva_permissao_empresa", 1, 1, FieldType::Number, false},
        Guarded<PermissaoEmpresa>,
        false},
-      {{"KOLVA.PKG_ERRO.MENSAGEM_ERRO", "kolva_pkg_erro_mensagem_erro", 1, 1, SqlType::Text, false},
+      {{"KOLVA.PKG_ERRO.MENSAGEM_ERRO", "kolva_pkg_erro_mensagem_erro", 1, 1, FieldType::Text, false},
        Guarded<MensagemErroFunction>,
        true},
       {{"KOLVA_FIS.PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA",
-        "kolva_fis_pkg_inconsistencia_contabil_registra_inconsistencia", 6, 6, SqlType::Unknown, true},
+        "kolva_fis_pkg_inconsistencia_contabil_registra_inconsistencia", 6, 6, FieldType::Unknown, true},
        Guarded<RegistraInconsistencia>,
        false},
       {{"KOLVA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA",
-        "kolva_fis_pkg_inconsistencia_contabil_grava_inconsistencia", 0, 0, SqlType::Unknown, true},
+        "kolva_fis_pkg_inconsistencia_contabil_grava_inconsistencia", 0, 0, FieldType::Unknown, true},
        Guarded<GravaInconsistencia>,
        false},
       {{"KOLVA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA",
-        "kolva_fis_pkg_inconsistencia_contabil_zera_inconsistencia", 0, 0, SqlType::Unknown, true},
+        "kolva_fis_pkg_inconsistencia_contabil_zera_inconsistencia", 0, 0, FieldType::Unknown, true},
        Guarded<ZeraInconsistencia>,
        false},
-      {{"KOLVA.SO_NUMERO", "kolva_so_numero", 1, 1, SqlType::Text, false}, Guarded<SoNumeroFunction>, true},
-      {{"KOLVA_PCP.NUMERO_REFERENCIA_CLIENTE", "kolva_pcp_numero_referencia_cliente", 1, 1, SqlType::Text, false},
+      {{"KOLVA.SO_NUMERO", "kolva_so_numero", 1, 1, FieldType::Text, false}, Guarded<SoNumeroFunction>, true},
+      {{"KOLVA_PCP.NUMERO_REFERENCIA_CLIENTE", "kolva_pcp_numero_referencia_cliente", 1, 1, FieldType::Text,
+        false},
        Guarded<NumeroReferenciaCliente>,
        false},
       {{"KOLVA_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE",
-        "kolva_pcp_pkg_parametros_reformata_cod_rastreabilidade", 2, 2, SqlType::Text, false},
+        "kolva_pcp_pkg_parametros_reformata_cod_rastreabilidade", 2, 2, FieldType::Text, false},
        Guarded<ReformataCodRastreabilidade>,
        false},
       {{"KOLVA_PCP.PKG_LOTE_SEPARACAO.ETIQUETA_LOTE", "kolva_pcp_pkg_lote_separacao_etiqueta_lote", 4, 4,
-        SqlType::Text, false},
+        FieldType::Text, false},
        Guarded<EtiquetaLoteFunction>,
        true},
-      {{"USER", "kolva_user", 0, 0, SqlType::Text, false}, Guarded<User>, true},
+      {{"USER", "kolva_user", 0, 0, FieldType::Text, false}, Guarded<User>, true},
   };
   return objects;
 }

@@ -20,8 +20,6 @@
 namespace est03::db {
 namespace {
 
-using oracle::SqlType;
-
 constexpr const char* kSysdateSlot = " SYSDATE";
 constexpr size_t kTranslationCacheLimit = 512;
 
@@ -42,14 +40,15 @@ int WidthFromDeclared(const std::string& decl) {
   return width;
 }
 
-SqlType TypeFromDeclared(std::string decl) {
+FieldType TypeFromDeclared(std::string decl) {
   decl = UpperName(decl);
   auto has = [&](const char* s) { return decl.find(s) != std::string::npos; };
-  if (has("DATE") || has("TIME")) return SqlType::Date;
-  if (has("CHAR") || has("TEXT") || has("CLOB")) return SqlType::Text;
-  if (has("BLOB") || has("RAW")) return SqlType::Blob;
-  if (has("NUM") || has("INT") || has("REAL") || has("FLOA") || has("DOUB") || has("DEC")) return SqlType::Number;
-  return SqlType::Unknown;
+  if (has("DATE") || has("TIME")) return FieldType::DateTime;
+  if (has("CHAR") || has("TEXT") || has("CLOB")) return FieldType::Text;
+  if (has("BLOB") || has("RAW")) return FieldType::Blob;
+  if (has("NUM") || has("INT") || has("REAL") || has("FLOA") || has("DOUB") || has("DEC"))
+    return FieldType::Number;
+  return FieldType::Unknown;
 }
 
 // The tables of the database and the host's functions, as the dialect layer sees them.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "db/sql_scan.h"
+#include "db/text.h"
 
 namespace est03::db {
 namespace {

@@ -9,6 +9,12 @@
 namespace est03::db::oracle {
 namespace {
 
+using ast::Expr;
+using ast::ExprKind;
+using ast::Op;
+using ast::SetOp;
+using ast::Statement;
+
 std::string Kinds(const LexResult& lex) {
   static const char* names[] = {"End", "Id", "QId", "Str", "Num", "Par", "(",  ")", ",",  ".", ";",
                                 "+",   "-",  "*",   "/",   "||",  "=",   "<>", "<", "<=", ">", ">="};

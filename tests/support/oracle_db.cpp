@@ -90,15 +90,15 @@ std::string Cell(sqlite3_stmt* st, int i) {
   }
 }
 
-SqlType DeclaredType(std::string decl) {
+FieldType DeclaredType(std::string decl) {
   decl = UpperName(decl);
-  if (decl.find("DATE") != std::string::npos) return SqlType::Date;
-  if (decl.find("CHAR") != std::string::npos || decl.find("TEXT") != std::string::npos) return SqlType::Text;
-  if (decl.find("BLOB") != std::string::npos) return SqlType::Blob;
+  if (decl.find("DATE") != std::string::npos) return FieldType::DateTime;
+  if (decl.find("CHAR") != std::string::npos || decl.find("TEXT") != std::string::npos) return FieldType::Text;
+  if (decl.find("BLOB") != std::string::npos) return FieldType::Blob;
   if (decl.find("NUM") != std::string::npos || decl.find("INT") != std::string::npos ||
       decl.find("REAL") != std::string::npos)
-    return SqlType::Number;
-  return SqlType::Unknown;
+    return FieldType::Number;
+  return FieldType::Unknown;
 }
 
 OracleDb* Self(sqlite3_context* ctx) { return static_cast<OracleDb*>(sqlite3_user_data(ctx)); }
@@ -174,15 +174,15 @@ OracleDb::OracleDb() {
     const char* oracle;
     const char* sqlite;
     int args;
-    SqlType result;
+    FieldType result;
     bool procedure;
     void (*fn)(sqlite3_context*, int, sqlite3_value**);
   } host[] = {
-      {"USER", "test_user", 0, SqlType::Text, false, User},
-      {"KOLVA.PKG_KOLVA.GET_EMPRESA", "test_get_empresa", 0, SqlType::Number, false, GetEmpresa},
-      {"KOLVA.PKG_KOLVA.SET_EMPRESA", "test_set_empresa", 1, SqlType::Unknown, true, SetEmpresa},
-      {"KOLVA.SET_NLS_PARAMETERS", "test_set_nls", 0, SqlType::Unknown, true, SetNls},
-      {"KOLVA.SO_NUMERO", "test_so_numero", 1, SqlType::Text, false, SoNumero},
+      {"USER", "test_user", 0, FieldType::Text, false, User},
+      {"KOLVA.PKG_KOLVA.GET_EMPRESA", "test_get_empresa", 0, FieldType::Number, false, GetEmpresa},
+      {"KOLVA.PKG_KOLVA.SET_EMPRESA", "test_set_empresa", 1, FieldType::Unknown, true, SetEmpresa},
+      {"KOLVA.SET_NLS_PARAMETERS", "test_set_nls", 0, FieldType::Unknown, true, SetNls},
+      {"KOLVA.SO_NUMERO", "test_so_numero", 1, FieldType::Text, false, SoNumero},
   };
   for (const HostFunction& h : host) {
     sqlite3_create_function_v2(db_, h.sqlite, h.args, SQLITE_UTF8, this, h.fn, nullptr, nullptr, nullptr);
