@@ -17,7 +17,7 @@
 #include "db/hostdb/host_database.h"
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
-#include "line_template.h"
+#include "tests/support/line_template.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "db/oracle/analyzer.h"
 #include "db/oracle/lexer.h"
 #include "db/oracle/parser.h"
-#include "line_template.h"
-#include "oracle_db.h"
+#include "tests/support/line_template.h"
+#include "tests/support/oracle_db.h"
 
 namespace {
 

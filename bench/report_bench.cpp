@@ -16,6 +16,7 @@
 #include "report/devices.h"
 #include "report/report.h"
 #include "report/viewer.h"
+#include "tests/support/report_helpers.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ long PeakRssKb() {
 // The report and its data: `pages` pages of products, each product's boxes set when its row prints.
 struct BoxReport {
   explicit BoxReport(int pages) {
-    report = Report::load(QStringLiteral(EST03_REPORT_FIXTURES "/boxes.json"));
+    report = est03::report::testing::LoadFixture("boxes");
     report->setPrintDateTime(EncodeDate(2024, 6, 3) + EncodeTime(7, 30, 0));
     std::vector<TablePipeline::Row> rows;
     for (int p = 1; p <= pages * kProductsPerPage; ++p)

@@ -16,7 +16,7 @@ if [ ! -x build-fuzz/bin/fuzz_$target ]; then
 fi
 mkdir -p "$corpus"
 if [ -z "$(ls -A "$corpus")" ]; then
-  statements=(fuzz/seeds/*.sql tests/oracle/data/*.sql)
+  statements=(fuzz/seeds/*.sql)
   for t in stock_report/templates/*.sql; do
     if [ -e "$t" ]; then statements+=("$t"); fi
   done

@@ -1,7 +1,7 @@
 // The Oracle-dialect layer: turns one statement of the host's Oracle dialect (as the templates write it, with
 // the database layer's ":NAME" markers and "::" escapes) into SQLite statements that give Oracle's result,
-// with the type of every result column. Steps, each in its own file: tokenize -> parse -> rewrite -> emit.
-// A construct the layer does not know raises DatabaseError naming it; never a silently different result.
+// with the type of every result column. Steps, each in its own file: lexer -> parser -> analyzer (names, types,
+// "(+)" joins) -> emitter. An unknown construct raises DatabaseError naming it; never a silently different result.
 #pragma once
 
 #include <optional>

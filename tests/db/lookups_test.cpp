@@ -15,6 +15,7 @@
 #include "db/hostdb/host_schema.h"
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
+#include "tests/support/temporary_files.h"
 
 namespace est03::db {
 namespace {
@@ -29,13 +30,9 @@ std::string BmpBytes(int w, int h) {
   return bytes.toStdString();
 }
 
-class LookupsTest : public testing::Test {
+class LookupsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = std::filesystem::temp_directory_path() /
-            ("est03_lookups_" + std::to_string(::getpid()) + "_" +
-             testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
-    std::filesystem::remove(path_);
     database_.attach(OpenSqliteDatabase(path_.string(), HostExtension()));
     sqlite3* db = SqliteHandle(database_.connection());
     CreateHostSchema(db);
@@ -68,10 +65,7 @@ class LookupsTest : public testing::Test {
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
   }
-  void TearDown() override {
-    database_.detach();
-    std::filesystem::remove(path_);
-  }
+  void TearDown() override { database_.detach(); }
   void SetCompany(double code) {
     Query q;
     q.sql().add("BEGIN KOLVA.PKG_KOLVA.SET_EMPRESA(:empresa); END;");
@@ -91,7 +85,8 @@ class LookupsTest : public testing::Test {
     return rows;
   }
 
-  std::filesystem::path path_;
+  est03::testing::TemporaryFolder folder_{"lookups"};
+  std::filesystem::path path_ = folder_.file("host.db");
   Database database_{"Data_Base"};
 };
 
@@ -166,8 +161,8 @@ TEST_F(LookupsTest, StagingRefusesOtherKindsBeforeWriting) {
 }
 
 TEST(LookupsStagingTest, EachConnectionSeesOnlyItsOwnRows) {
-  auto path = std::filesystem::temp_directory_path() / ("est03_staging_" + std::to_string(::getpid()) + ".db");
-  std::filesystem::remove(path);
+  est03::testing::TemporaryFolder folder("staging");
+  const std::filesystem::path path = folder.file("host.db");
   auto first = OpenSqliteDatabase(path.string(), HostExtension());
   CreateHostSchema(SqliteHandle(*first));
   auto second = OpenSqliteDatabase(path.string(), HostExtension());
@@ -186,7 +181,6 @@ TEST(LookupsStagingTest, EachConnectionSeesOnlyItsOwnRows) {
   db.detach();
   first.reset();
   second.reset();
-  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -12,17 +12,14 @@
 #include "db/errors.h"
 #include "db/hostdb/host_database.h"
 #include "db/sqlite/sqlite_connection.h"
+#include "tests/support/temporary_files.h"
 
 namespace est03::db {
 namespace {
 
-class QueryTest : public testing::Test {
+class QueryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = std::filesystem::temp_directory_path() /
-            ("est03_query_" + std::to_string(::getpid()) + "_" +
-             testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
-    std::filesystem::remove(path_);
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
     const char* ddl =
@@ -35,12 +32,10 @@ class QueryTest : public testing::Test {
     sqlite3_close(raw);
     database_.attach(OpenSqliteDatabase(path_.string(), HostExtension()));
   }
-  void TearDown() override {
-    database_.detach();
-    std::filesystem::remove(path_);
-  }
+  void TearDown() override { database_.detach(); }
 
-  std::filesystem::path path_;
+  est03::testing::TemporaryFolder folder_{"query"};
+  std::filesystem::path path_ = folder_.file("host.db");
   Database database_{"Data_Base"};
 };
 

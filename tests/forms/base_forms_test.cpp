@@ -3,7 +3,6 @@
 #include "forms/base_forms.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +26,7 @@
 #include "forms/error_path.h"
 #include "forms/print_form.h"
 #include "forms/query_model.h"
+#include "tests/support/temporary_files.h"
 
 namespace {
 
@@ -316,8 +316,6 @@ TEST(OrderedStatement, ReplacesOnlyTheOrderLines) {
 class CliqueTituloTest : public testing::Test {
  protected:
   void SetUp() override {
-    path_ = std::filesystem::temp_directory_path() / ("est03_forms_" + std::to_string(::getpid()) + ".db");
-    std::filesystem::remove(path_);
     database_.attach(est03::db::OpenSqliteDatabase(path_.string(), est03::db::HostExtension()));
     est03::db::CreateHostSchema(est03::db::SqliteHandle(database_.connection()));
     est03::db::Query insert;
@@ -330,12 +328,10 @@ class CliqueTituloTest : public testing::Test {
       insert.execSQL();
     }
   }
-  void TearDown() override {
-    database_.detach();
-    std::filesystem::remove(path_);
-  }
+  void TearDown() override { database_.detach(); }
   est03::db::Database database_{"Data_Base"};
-  std::filesystem::path path_;
+  est03::testing::TemporaryFolder folder_{"forms"};
+  std::filesystem::path path_ = folder_.file("host.db");
 };
 
 TEST_F(CliqueTituloTest, OrdersTheGridByTheClickedTitle) {

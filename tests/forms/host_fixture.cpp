@@ -6,8 +6,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QTemporaryDir>
-#include <filesystem>
 #include <stdexcept>
 
 #include "db/hostdb/host_database.h"
@@ -16,27 +14,13 @@
 #include "db/sqlite/sqlite_connection.h"
 
 namespace est03::testing {
-namespace {
 
-QString NewFolder(const char* kind) {
-  static int serial = 0;
-  const QString dir = QDir::tempPath() + QString("/est03_forms_%1_%2_%3").arg(kind).arg(::getpid()).arg(++serial);
-  QDir(dir).removeRecursively();
-  QDir().mkpath(dir);
-  return dir;
-}
-
-}  // namespace
-
-HostDatabase::HostDatabase() : path_(NewFolder("db").toStdString() + "/host.db") {
-  base.attach(db::OpenSqliteDatabase(path_, db::HostExtension()));
+HostDatabase::HostDatabase() {
+  base.attach(db::OpenSqliteDatabase(folder_.file("host.db").string(), db::HostExtension()));
   db::CreateHostSchema(handle());
 }
 
-HostDatabase::~HostDatabase() {
-  base.detach();
-  std::filesystem::remove_all(std::filesystem::path(path_).parent_path());
-}
+HostDatabase::~HostDatabase() { base.detach(); }
 
 sqlite3* HostDatabase::handle() { return db::SqliteHandle(base.connection()); }
 
@@ -81,12 +65,8 @@ int64_t HostDatabase::count(const std::string& table) {
   return n;
 }
 
-ScratchFolder::ScratchFolder() : dir_(NewFolder("files")) {}
-
-ScratchFolder::~ScratchFolder() {
-  QProcess::execute("chmod", {"-R", "u+rwx", dir_});
-  QDir(dir_).removeRecursively();
-}
+// Opens what a test locked so that the folder can go.
+ScratchFolder::~ScratchFolder() { QProcess::execute("chmod", {"-R", "u+rwx", dir_}); }
 
 QStringList ScratchFolder::files() const {
   QStringList names = QDir(dir_).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "db/database.h"
-#include "tests/fixtures/file_readers.h"
+#include "tests/support/file_readers.h"
+#include "tests/support/temporary_files.h"
 
 namespace est03::testing {
 
@@ -32,13 +33,12 @@ class HostDatabase {
   db::Database base{"Data_Base"};
 
  private:
-  std::string path_;
+  TemporaryFolder folder_{"forms_db"};
 };
 
 // A fresh folder for the test's files, removed with its contents afterwards.
 class ScratchFolder {
  public:
-  ScratchFolder();
   ~ScratchFolder();
   QString path(const QString& name) const { return dir_ + "/" + name; }
   const QString& dir() const { return dir_; }
@@ -46,7 +46,8 @@ class ScratchFolder {
   QStringList files() const;
 
  private:
-  QString dir_;
+  TemporaryFolder folder_{"forms_files"};
+  QString dir_ = QString::fromStdString(folder_.path().string());
 };
 
 // File access as an ordinary user while it lives, when the tests run as root (root writes into read-only

@@ -3,7 +3,6 @@
 // the server clock check, the error path after the handoff, and the release.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -29,19 +28,16 @@
 #include "search/global_search5.h"
 #include "search/global_search5_report.h"
 #include "stock_report/report_window.h"
+#include "tests/support/temporary_files.h"
 
 namespace est03::host {
 namespace {
 
 constexpr const char* kClockWarning = "Data/hora do servidor é muito diferente do computador local.";
 
-class HostModuleTest : public testing::Test {
+class HostModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = std::filesystem::temp_directory_path() /
-            ("est03_host_" + std::to_string(::getpid()) + "_" +
-             testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
-    std::filesystem::remove(path_);
     ASSERT_EQ(sqlite3_open(path_.c_str(), &host_), SQLITE_OK);
     db::CreateHostSchema(host_);
     formatSettings().shortDateFormat = "yyyy-mm-dd";
@@ -51,7 +47,6 @@ class HostModuleTest : public testing::Test {
     LibExit();
     Unload();
     sqlite3_close(host_);
-    std::filesystem::remove(path_);
   }
 
   void addSessionRow(const char* name, const char* value, int order) {
@@ -86,7 +81,8 @@ class HostModuleTest : public testing::Test {
     return windows;
   }
 
-  std::filesystem::path path_;
+  est03::testing::TemporaryFolder folder_{"host"};
+  std::filesystem::path path_ = folder_.file("host.db");
   sqlite3* host_ = nullptr;
   ui::RecordingMessageService recorder_;
 };
@@ -121,9 +117,9 @@ TEST_F(HostModuleTest, LibExitReleasesInOrderClearingEachReferenceFirst) {
   watch(F_PesquisaGlobal5Report, "F_PesquisaGlobal5Report", [] { return F_PesquisaGlobal5Report != nullptr; });
   watch(F_Erro, "F_Erro", [] { return F_Erro != nullptr; });
   watch(DataModule_Library, "DataModule_Library", [] { return DataModule_Library != nullptr; });
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   LibExit();
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "no error, no attempt to connect";
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "no error, no attempt to connect";
   EXPECT_EQ(order, (std::vector<std::string>{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
                                              "F_PesquisaGlobal5Report", "F_Erro", "DataModule_Library"}));
   EXPECT_EQ(sessionNames(), std::vector<std::string>{"*BDE*LANGUAGE"}) << "the database was not touched";
@@ -142,9 +138,9 @@ TEST_F(HostModuleTest, DBSyncTakesOverTheSessionRowsAndSwitchesTheLanguage) {
   addSessionRow("*BDE*USER NAME", "joao", 2);
   addSessionRow("LANGUAGE", "2", 4);  // not a parameter of the module
 
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   dbsync();
-  std::string printed = testing::internal::GetCapturedStderr();
+  std::string printed = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(printed.find("segredo"), std::string::npos) << "a session value is never logged";
 
   TDataModule_Library& module = *DataModule_Library;
@@ -227,9 +223,9 @@ class FailingWindow : public QDialog {
 TEST_F(HostModuleTest, AfterDBSyncWindowErrorsReachTheErrorDialog) {
   QPushButton button(F_PesquisaGlobal5);
   ui::Connect(&button, &QPushButton::clicked, &button, [] { throw std::runtime_error("antes do DBSync"); });
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   QTest::mouseClick(&button, Qt::LeftButton);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "est03: antes do DBSync\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "est03: antes do DBSync\n");
   EXPECT_TRUE(recorder_.modalShows.empty());
 
   dbsync();

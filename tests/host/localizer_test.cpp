@@ -3,7 +3,6 @@
 #include "host/localizer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -11,6 +10,7 @@
 #include <fstream>
 
 #include "host/ini_file.h"
+#include "tests/support/temporary_files.h"
 
 namespace est03::host {
 namespace {
@@ -48,15 +48,8 @@ TEST(IniFile, AMalformedLineIsRefusedByNumberNotByText) {
   }
 }
 
-class LocalizerTest : public testing::Test {
+class LocalizerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ =
-        std::filesystem::temp_directory_path() / ("est03_loc_" + std::to_string(::getpid()) + "_" +
-                                                  testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
   void write(const std::string& text) {
     std::ofstream(folder_ / "traducaodevexpress.ini", std::ios::binary) << text;
   }
@@ -66,7 +59,8 @@ class LocalizerTest : public testing::Test {
     return {box.button(QDialogButtonBox::Ok)->text(), box.button(QDialogButtonBox::Cancel)->text(),
             box.button(QDialogButtonBox::Yes)->text()};
   }
-  std::filesystem::path folder_;
+  est03::testing::TemporaryFolder temporary_{"loc"};
+  std::filesystem::path folder_ = temporary_.path();
 };
 
 TEST_F(LocalizerTest, TheEntryAtPositionOneTranslatesQtsOwnButtons) {

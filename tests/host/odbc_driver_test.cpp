@@ -14,6 +14,7 @@
 #include "db/errors.h"
 #include "db/odbc/odbc_connection.h"
 #include "db/query.h"
+#include "tests/support/temporary_files.h"
 
 namespace est03::db {
 namespace {
@@ -27,7 +28,7 @@ struct TextCase {
 
 void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
-class OdbcTextTest : public testing::TestWithParam<TextCase> {};
+class OdbcTextTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(OdbcTextTest, SendsTheTextAsWrittenWithPositionalMarkers) {
   const TextCase& c = GetParam();
@@ -38,23 +39,23 @@ TEST_P(OdbcTextTest, SendsTheTextAsWrittenWithPositionalMarkers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OdbcTextTest,
-                         testing::Values(TextCase{"RepeatedNameBindsOneValueEachTime",
-                                                  "select :A, :beta, :a from dual",
-                                                  "select ?, ?, ? from dual",
-                                                  {0, 1, 0}},
-                                         TextCase{"EscapedColonBecomesOneColon",
-                                                  "select to_char(sysdate, 'hh24::mi') x::y from dual",
-                                                  "select to_char(sysdate, 'hh24::mi') x:y from dual",
-                                                  {}},
-                                         TextCase{"MarkersInsideLiteralsAreText",
-                                                  "select ':A', \":A\" from t where c = :A",
-                                                  "select ':A', \":A\" from t where c = ?",
-                                                  {0}},
-                                         TextCase{"NameEndsAtParenthesisCommaAndLineBreak",
-                                                  "f(:A,:BETA)\r\nand :a\n",
-                                                  "f(?,?)\r\nand ?\n",
-                                                  {0, 1, 0}}),
-                         [](const testing::TestParamInfo<TextCase>& info) {
+                         ::testing::Values(TextCase{"RepeatedNameBindsOneValueEachTime",
+                                                    "select :A, :beta, :a from dual",
+                                                    "select ?, ?, ? from dual",
+                                                    {0, 1, 0}},
+                                           TextCase{"EscapedColonBecomesOneColon",
+                                                    "select to_char(sysdate, 'hh24::mi') x::y from dual",
+                                                    "select to_char(sysdate, 'hh24::mi') x:y from dual",
+                                                    {}},
+                                           TextCase{"MarkersInsideLiteralsAreText",
+                                                    "select ':A', \":A\" from t where c = :A",
+                                                    "select ':A', \":A\" from t where c = ?",
+                                                    {0}},
+                                           TextCase{"NameEndsAtParenthesisCommaAndLineBreak",
+                                                    "f(:A,:BETA)\r\nand :a\n",
+                                                    "f(?,?)\r\nand ?\n",
+                                                    {0, 1, 0}}),
+                         [](const ::testing::TestParamInfo<TextCase>& info) {
                            return std::string(info.param.name);
                          });
 
@@ -67,20 +68,13 @@ TEST(OdbcText, AMarkerWithoutItsParameterIsRefusedByName) {
   }
 }
 
-class OdbcDriverTest : public testing::Test {
+class OdbcDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = std::filesystem::temp_directory_path() /
-            ("est03_odbc_" + std::to_string(::getpid()) + "_" +
-             testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
-    std::filesystem::remove(path_);
     database_.attach(OpenOdbcConnection(connectionString()));
     Exec("CREATE TABLE T (ID INTEGER PRIMARY KEY, N NUMERIC, S VARCHAR(20000), D TIMESTAMP, B BLOB)");
   }
-  void TearDown() override {
-    database_.detach();
-    std::filesystem::remove(path_);
-  }
+  void TearDown() override { database_.detach(); }
   std::string connectionString() const { return "Driver=SQLite3;Database=" + path_.string() + ";"; }
   static int64_t Exec(const std::string& sql) {
     Query q;
@@ -88,7 +82,8 @@ class OdbcDriverTest : public testing::Test {
     return q.execSQL();
   }
 
-  std::filesystem::path path_;
+  est03::testing::TemporaryFolder folder_{"odbc"};
+  std::filesystem::path path_ = folder_.file("host.db");
   Database database_{"Data_Base"};
 };
 

@@ -15,6 +15,7 @@
 #include "db/hostdb/host_schema.h"
 #include "db/lookups.h"
 #include "host/data_module.h"
+#include "tests/support/temporary_files.h"
 
 namespace est03::host {
 namespace {
@@ -81,28 +82,22 @@ TEST(SetRole, ThePasswordCanOnlyBeAQuotedIdentifier) {
   }
 }
 
-class SelfConnectTest : public testing::Test {
+class SelfConnectTest : public ::testing::Test {
  public:
   void SetUp() override {
-    folder_ =
-        std::filesystem::temp_directory_path() / ("est03_self_" + std::to_string(::getpid()) + "_" +
-                                                  testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((folder_ / "host.db").c_str(), &db), SQLITE_OK);
     db::CreateHostSchema(db);
     sqlite3_close(db);
     ::setenv("EST03_SETTINGS", (folder_ / "settings.ini").c_str(), 1);
   }
-  void TearDown() override {
-    ::unsetenv("EST03_SETTINGS");
-    std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { ::unsetenv("EST03_SETTINGS"); }
   void writeSettings(const std::string& rolePassword) {
     std::ofstream(folder_ / "settings.ini") << "[Data_Base]\nDRIVER=SQLITE\nDATABASE FILE=host.db\n"
                                             << "ROLE PASSWORD=" << rolePassword << "\n";
   }
-  std::filesystem::path folder_;
+  est03::testing::TemporaryFolder temporary_{"self"};
+  std::filesystem::path folder_ = temporary_.path();
 };
 
 TEST_F(SelfConnectTest, AQueryBeforeTheHandoffConnectsAndSetsTheSessionUp) {

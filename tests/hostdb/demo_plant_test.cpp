@@ -15,11 +15,12 @@
 
 #include "db/datetime.h"
 #include "db/hostdb/host_objects.h"
-#include "tests/hostdb/test_db.h"
+#include "tests/support/sqlite_test_db.h"
+#include "tests/support/temporary_files.h"
 
 namespace {
 
-using est03::testing::TempPath;
+using est03::testing::TemporaryFolder;
 using est03::testing::TestDb;
 
 const double kToday = est03::EncodeDate(2025, 6, 30);
@@ -324,7 +325,8 @@ ProgramRun RunDemoDb(const std::string& arguments) {
 }
 
 TEST(DemoDbProgram, RefusesBadArgumentsAndWritesNothing) {
-  const std::string out = TempPath("refused.db");
+  TemporaryFolder folder("hostdb");
+  const std::string out = folder.file("refused.db").string();
   const char* const bad[] = {
       "--boxes abc",   "--boxes -5", "--seed 1x", "--today 31/02/2025", "--today 2025-06-30T10:00",
       "--colour blue", "--boxes"};
@@ -342,7 +344,8 @@ TEST(DemoDbProgram, RefusesBadArgumentsAndWritesNothing) {
 }
 
 TEST(DemoDbProgram, ReplacesAnExistingFileWhole) {
-  const std::string out = TempPath("replaced.db");
+  TemporaryFolder folder("hostdb");
+  const std::string out = folder.file("replaced.db").string();
   { std::ofstream(out) << "not a database"; }
   { std::ofstream(out + ".tmp") << "left over by a crash"; }
   ProgramRun run = RunDemoDb("--out " + out + " --boxes 500 --seed 3 --today 2025-06-30");
@@ -363,7 +366,8 @@ TEST(DemoDbProgram, ReplacesAnExistingFileWhole) {
 }
 
 TEST(DemoDbProgram, KeepsTheOldFileWhenItCannotWrite) {
-  const std::string out = TempPath("kept.db");
+  TemporaryFolder folder("hostdb");
+  const std::string out = folder.file("kept.db").string();
   { std::ofstream(out) << "previous plant"; }
   // A directory where the temporary file should go makes the write fail.
   std::filesystem::create_directory(out + ".tmp");

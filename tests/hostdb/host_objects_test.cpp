@@ -13,7 +13,8 @@
 #include "db/datetime.h"
 #include "db/hostdb/error_messages.h"
 #include "db/hostdb/host_schema.h"
-#include "tests/hostdb/test_db.h"
+#include "tests/support/sqlite_test_db.h"
+#include "tests/support/temporary_files.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ using est03::db::HostFunctions;
 using est03::db::HostSession;
 using est03::testing::Arg;
 using est03::testing::Cell;
-using est03::testing::TempPath;
+using est03::testing::TemporaryFolder;
 using est03::testing::TestDb;
 
 // A connection prepared as the module's driver prepares it.
@@ -283,7 +284,8 @@ TEST(ReformataCodRastreabilidade, FormatsWithTheCompanyMask) {
 // The masks are remembered between calls; a change made by this connection or committed by another one shows
 // at once, and a change rolled back never shows.
 TEST(ReformataCodRastreabilidade, FollowsMaskChanges) {
-  const std::string path = TempPath("mascara.db");
+  TemporaryFolder folder("hostdb");
+  const std::string path = folder.file("mascara.db").string();
   HostConnection c(path);
   TestDb other(path);
   c.db.exec(
@@ -308,7 +310,8 @@ TEST(ReformataCodRastreabilidade, FollowsMaskChanges) {
 
 // The current company is state of the database session: each connection has its own.
 TEST(Empresa, SetAndGetBelongToTheirConnection) {
-  const std::string path = TempPath("empresa.db");
+  TemporaryFolder folder("hostdb");
+  const std::string path = folder.file("empresa.db").string();
   HostConnection first(path);
   HostConnection second(path, false);
 

@@ -12,7 +12,8 @@
 #include "db/lookups.h"
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
-#include "tests/hostdb/test_db.h"
+#include "tests/support/sqlite_test_db.h"
+#include "tests/support/temporary_files.h"
 #include "tools/demo_db/demo_plant.h"
 
 namespace {
@@ -22,13 +23,17 @@ using est03::db::Query;
 class ModuleStatements : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    path = new std::string(est03::testing::TempPath("module_statements.db"));
+    folder = new est03::testing::TemporaryFolder("module_statements");
+    path = new std::string(folder->file("plant.db").string());
     est03::testing::TestDb db(*path);
     est03::demo::PlantOptions options;
     options.boxes = 2000;
     est03::demo::GenerateDemoPlant(db.get(), options);
   }
-  static void TearDownTestSuite() { delete path; }
+  static void TearDownTestSuite() {
+    delete path;
+    delete folder;
+  }
   void SetUp() override { database.attach(est03::db::OpenSqliteDatabase(*path, est03::db::HostExtension())); }
   void TearDown() override { database.detach(); }
 
@@ -54,9 +59,11 @@ class ModuleStatements : public ::testing::Test {
     q.execSQL();
   }
 
+  static est03::testing::TemporaryFolder* folder;
   static std::string* path;
   est03::db::Database database{"Data_Base"};
 };
+est03::testing::TemporaryFolder* ModuleStatements::folder = nullptr;
 std::string* ModuleStatements::path = nullptr;
 
 TEST_F(ModuleStatements, SessionHandOffReadsTheHostParametersInOrder) {

@@ -7,11 +7,12 @@
 
 #include "db/errors.h"
 #include "db/hostdb/host_schema.h"
-#include "tests/hostdb/test_db.h"
+#include "tests/support/sqlite_test_db.h"
+#include "tests/support/temporary_files.h"
 
 namespace {
 
-using est03::testing::TempPath;
+using est03::testing::TemporaryFolder;
 using est03::testing::TestDb;
 
 enum class Type { Number, Date, Text, Blob };
@@ -325,7 +326,8 @@ TEST(HostSchemaFailure, LeavesNothingHalfCreated) {
 // KOLVA.CLAUSULA_IN behaves as a global temporary table: each connection sees only its own rows, and the rows
 // never reach the file.
 TEST(SessionObjects, StagingRowsArePrivateToTheirConnection) {
-  const std::string path = TempPath("session_objects.db");
+  TemporaryFolder folder("hostdb");
+  const std::string path = folder.file("session_objects.db").string();
   TestDb first(path), second(path);
   est03::db::CreateHostSchema(first.get());
   est03::db::CreateSessionObjects(first.get());

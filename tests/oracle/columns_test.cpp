@@ -2,7 +2,7 @@
 // the reports (a date column must come back as a date through unions, views and expressions).
 #include <gtest/gtest.h>
 
-#include "oracle_db.h"
+#include "tests/support/oracle_db.h"
 
 namespace est03::db::oracle::test {
 namespace {

@@ -5,7 +5,7 @@
 // none.
 #include <gtest/gtest.h>
 
-#include "oracle_db.h"
+#include "tests/support/oracle_db.h"
 
 namespace est03::db::oracle::test {
 namespace {

@@ -5,7 +5,7 @@
 //   5 line 1  wh 10  chamber 1  100   1   01/03 (kind 'G')          6 line 9  wh 30  chamber 3  7  2  15/03
 #include <gtest/gtest.h>
 
-#include "oracle_db.h"
+#include "tests/support/oracle_db.h"
 
 namespace est03::db::oracle::test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "db/datetime.h"
 #include "db/segments.h"
-#include "oracle_db.h"
+#include "tests/support/oracle_db.h"
 
 namespace est03::db::oracle::test {
 namespace {

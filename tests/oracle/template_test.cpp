@@ -6,8 +6,8 @@
 
 #include "db/datetime.h"
 #include "db/segments.h"
-#include "line_template.h"
-#include "oracle_db.h"
+#include "tests/support/line_template.h"
+#include "tests/support/oracle_db.h"
 
 namespace est03::db::oracle::test {
 namespace {

@@ -22,6 +22,7 @@
 #include "forms/messages.h"
 #include "report/report.h"
 #include "report/viewer.h"
+#include "tests/support/report_helpers.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ using est03::report::ZoomSetting;
 // The stock fixture over `rows` products of one line: 50 fit on a page.
 struct StockReport {
   explicit StockReport(int rows) {
-    report = Report::load(QStringLiteral(EST03_REPORT_FIXTURES "/stock.json"));
+    report = est03::report::testing::LoadFixture("stock");
     std::vector<TablePipeline::Row> data;
     for (int i = 1; i <= rows; ++i)
       data.push_back({Variant("Bovinos"), Variant("Produto " + std::to_string(i)), Variant(1.0), Variant(2.5),

@@ -4,7 +4,7 @@
 #include <QBuffer>
 
 #include "report/text_metrics.h"
-#include "support.h"
+#include "tests/support/report_helpers.h"
 
 namespace est03::report {
 namespace {

@@ -1,7 +1,7 @@
 // Group breaks, calculated fields and printed values on the stock fixture: what prints, in which order, with
 // which values, asserted on the page model.
 #include "db/datetime.h"
-#include "support.h"
+#include "tests/support/report_helpers.h"
 
 namespace est03::report {
 namespace {

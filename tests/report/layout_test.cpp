@@ -1,6 +1,6 @@
 // Reading layout files: a valid layout gives the model the engine prints from; every kind of mistake in a
 // layout file is refused with a message naming the file and the faulty element.
-#include "support.h"
+#include "tests/support/report_helpers.h"
 
 namespace est03::report {
 namespace {

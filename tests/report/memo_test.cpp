@@ -2,7 +2,7 @@
 // continues on the following pages line by line, with the components marked for it printed again beside the
 // continuation.
 #include "report/text_metrics.h"
-#include "support.h"
+#include "tests/support/report_helpers.h"
 
 namespace est03::report {
 namespace {

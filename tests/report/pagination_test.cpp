@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "support.h"
+#include "tests/support/report_helpers.h"
 
 namespace est03::report {
 namespace {

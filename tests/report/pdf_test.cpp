@@ -11,7 +11,7 @@
 
 #include "db/datetime.h"
 #include "report/devices.h"
-#include "support.h"
+#include "tests/support/report_helpers.h"
 
 namespace est03::report {
 namespace {

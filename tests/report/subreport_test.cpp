@@ -4,7 +4,7 @@
 #include <set>
 
 #include "db/datetime.h"
-#include "support.h"
+#include "tests/support/report_helpers.h"
 
 namespace est03::report {
 namespace {

@@ -8,7 +8,7 @@
 #include "search/global_search.h"
 #include "search/global_search2.h"
 #include "tests/search/fixture.h"
-#include "tests/search/snapshot.h"
+#include "tests/support/snapshot.h"
 
 using est03::Variant;
 using namespace est03::search;

@@ -17,7 +17,7 @@
 #include "report/text_metrics.h"
 #include "stock_report/query_templates.h"
 #include "stock_report/stock_layouts.h"
-#include "support.h"
+#include "tests/support/report_helpers.h"
 #include "tools/demo_db/demo_plant.h"
 
 namespace est03 {

@@ -4,7 +4,6 @@
 // Endereçadas", all read from the page model of the printed layout.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +30,8 @@
 #include "report/viewer.h"
 #include "stock_report/report_window.h"
 #include "stock_report/stock_layouts.h"
-#include "tests/fixtures/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
+#include "tests/support/temporary_files.h"
 #include "tools/demo_db/logo_bmp.h"
 
 namespace {
@@ -42,10 +42,6 @@ using est03::report::Report;
 class BandComputationsTest : public testing::Test {
  protected:
   void SetUp() override {
-    path_ = std::filesystem::temp_directory_path() /
-            ("est03_bands_" + std::to_string(::getpid()) + "_" +
-             testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
-    std::filesystem::remove(path_);
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
     est03::testing::CreateStockFixture(raw, today_);
@@ -55,7 +51,6 @@ class BandComputationsTest : public testing::Test {
   void TearDown() override {
     window_.reset();
     database_.detach();
-    std::filesystem::remove(path_);
   }
 
   TF_REstoqueGeral& Open() {
@@ -104,7 +99,8 @@ class BandComputationsTest : public testing::Test {
   const double today_ = est03::DateOf(est03::Now());
   est03::ui::RecordingMessageService messages_;
   est03::db::Database database_{"Data_Base"};
-  std::filesystem::path path_;
+  est03::testing::TemporaryFolder folder_{"bands"};
+  std::filesystem::path path_ = folder_.file("host.db");
   std::unique_ptr<TF_REstoqueGeral> window_;
 };
 

@@ -4,7 +4,6 @@
 // finds for a master row.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +23,7 @@
 #include "forms/filter_controls.h"
 #include "stock_report/report_window.h"
 #include "tests/stock_window/filter_states.h"
+#include "tests/support/temporary_files.h"
 
 namespace {
 
@@ -167,10 +167,6 @@ void EveryFilter(TF_REstoqueGeral& w) {
 class DetailListsTest : public testing::Test {
  protected:
   void SetUp() override {
-    path_ = std::filesystem::temp_directory_path() /
-            ("est03_detail_lists_" + std::to_string(::getpid()) + "_" +
-             testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
-    std::filesystem::remove(path_);
     database_.attach(est03::db::OpenSqliteDatabase(path_.string(), est03::db::HostExtension()));
     est03::db::CreateHostSchema(est03::db::SqliteHandle(database_.connection()));
     for (const char* statement : kFixture) Execute(statement);
@@ -181,7 +177,6 @@ class DetailListsTest : public testing::Test {
   void TearDown() override {
     window_.reset();
     database_.detach();
-    std::filesystem::remove(path_);
   }
 
   static void Execute(const std::string& sql) {
@@ -216,7 +211,8 @@ class DetailListsTest : public testing::Test {
   }
 
   est03::db::Database database_{"Data_Base"};
-  std::filesystem::path path_;
+  est03::testing::TemporaryFolder folder_{"detail_lists"};
+  std::filesystem::path path_ = folder_.file("host.db");
   std::unique_ptr<TF_REstoqueGeral> window_;
 };
 

@@ -1,11 +1,10 @@
-// The report window offscreen on the hand-made stock fixture (tests/fixtures): a fresh database file per test,
+// The report window offscreen on the hand-made stock fixture (tests/support): a fresh database file per test,
 // the window opened as the host opens it, Visualiza pressed through the window's guard, and the messages and
 // errors of the run recorded.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -22,16 +21,13 @@
 #include "forms/error_path.h"
 #include "forms/messages.h"
 #include "stock_report/report_window.h"
-#include "tests/fixtures/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
+#include "tests/support/temporary_files.h"
 
 class FixtureWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     est03::ui::SetExceptionHandler([this](QObject*, const std::exception& e) { errors_.push_back(e.what()); });
-    path_ = std::filesystem::temp_directory_path() /
-            ("est03_fixture_window_" + std::to_string(::getpid()) + "_" +
-             testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
-    std::filesystem::remove(path_);
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
     est03::testing::CreateStockFixture(raw, today_);
@@ -42,7 +38,6 @@ class FixtureWindowTest : public testing::Test {
     est03::ui::ClearExceptionHandler();
     window_.reset();
     database_.detach();
-    std::filesystem::remove(path_);
   }
 
   TF_REstoqueGeral& Open() {
@@ -64,6 +59,7 @@ class FixtureWindowTest : public testing::Test {
   est03::ui::RecordingMessageService messages_;
   std::vector<std::string> errors_;
   est03::db::Database database_{"Data_Base"};
-  std::filesystem::path path_;
+  est03::testing::TemporaryFolder folder_{"fixture_window"};
+  std::filesystem::path path_ = folder_.file("host.db");
   std::unique_ptr<TF_REstoqueGeral> window_;
 };

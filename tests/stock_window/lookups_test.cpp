@@ -29,7 +29,7 @@
 #include "search/multiple_selection_search5.h"
 #include "stock_report/lookup_statements.h"
 #include "stock_report/report_window.h"
-#include "tests/search/snapshot.h"
+#include "tests/support/snapshot.h"
 
 using est03::Variant;
 using est03::search::SearchDialog;

@@ -1,5 +1,5 @@
 // Every break of the report, synthetic and analytic, printed through Visualiza on the hand-made stock fixture
-// (tests/fixtures) and read from the page model the preview shows: the title by type, the group headers, rows,
+// (tests/support) and read from the page model the preview shows: the title by type, the group headers, rows,
 // group footers and totals in print order, the box lists under each row split by "Agrupar Etiquetas
 // Endereçadas", the echo of every filter and the header's rules for the production period and the base date.
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-// What the report lists, on the hand-made stock fixture (tests/fixtures): which condition keeps or drops which
+// What the report lists, on the hand-made stock fixture (tests/support): which condition keeps or drops which
 // position (one product per condition, read through the line break), and the rows and totals of every break
 // with the box lists of every master row, all written out by hand.
 #include <QCheckBox>

@@ -16,8 +16,9 @@
 #include "forms/filter_controls.h"
 #include "forms/messages.h"
 #include "stock_report/report_window.h"
-#include "tests/fixtures/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
 #include "tests/stock_window/fixture_window.h"
+#include "tests/support/stock_fixture.h"
 
 namespace {
 

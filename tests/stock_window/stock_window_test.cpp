@@ -1,7 +1,6 @@
 // The stock report window offscreen against a real embedded host database: defaults at opening per company,
 // the controls' initial states, the keyboard, and the rules that enable, show, reset and resize controls.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +24,7 @@
 #include "forms/filter_controls.h"
 #include "forms/messages.h"
 #include "stock_report/report_window.h"
+#include "tests/support/temporary_files.h"
 
 namespace {
 
@@ -52,10 +52,6 @@ class StockWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     est03::ui::SetExceptionHandler([this](QObject*, const std::exception& e) { errors_.push_back(e.what()); });
-    path_ = std::filesystem::temp_directory_path() /
-            ("est03_stock_window_" + std::to_string(::getpid()) + "_" +
-             testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
-    std::filesystem::remove(path_);
     database_.attach(est03::db::OpenSqliteDatabase(path_.string(), est03::db::HostExtension()));
     est03::db::CreateHostSchema(est03::db::SqliteHandle(database_.connection()));
     for (const char* statement : {
@@ -85,7 +81,6 @@ class StockWindowTest : public testing::Test {
     est03::ui::ClearExceptionHandler();
     window_.reset();
     database_.detach();
-    std::filesystem::remove(path_);
   }
 
   Window& Open(int company) {
@@ -113,7 +108,8 @@ class StockWindowTest : public testing::Test {
   est03::ui::RecordingMessageService messages_;
   std::vector<std::string> errors_;
   est03::db::Database database_{"Data_Base"};
-  std::filesystem::path path_;
+  est03::testing::TemporaryFolder folder_{"stock_window"};
+  std::filesystem::path path_ = folder_.file("host.db");
   std::unique_ptr<Window> window_;
 };
 

@@ -3,16 +3,17 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "db/datetime.h"
-#include "tests/fixtures/file_readers.h"
-#include "tests/fixtures/stock_fixture.h"
+#include "tests/support/file_readers.h"
+#include "tests/support/stock_fixture.h"
+#include "tests/support/temporary_files.h"
 #include "tools/demo_db/demo_plant.h"
 
 namespace {
@@ -100,14 +101,14 @@ void ExpectWorkbookHoldsCsv(const std::string& path, const std::string& csv) {
 class Est03ReportTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = std::filesystem::temp_directory_path() / ("est03_report_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
+    temporary_.emplace("report_test");
+    dir_ = temporary_->path();
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dir_ / "fixture.db").c_str(), &db), SQLITE_OK);
     est03::testing::CreateStockFixture(db, today_);
     sqlite3_close(db);
   }
-  static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
+  static void TearDownTestSuite() { temporary_.reset(); }
 
   // Runs the program on a database; captures standard output, standard error and the exit status.
   Outcome Report(const std::string& args, const std::string& db = "fixture.db") {
@@ -117,6 +118,7 @@ class Est03ReportTest : public testing::Test {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(dir_ / "out.txt"), Read(dir_ / "err.txt")};
   }
 
+  static inline std::optional<est03::testing::TemporaryFolder> temporary_;
   static inline std::filesystem::path dir_;
   static inline const double today_ = est03::DateOf(est03::Now());
 };

@@ -16,6 +16,7 @@
 #include "db/oracle/translator.h"
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
+#include "tests/support/temporary_files.h"
 
 namespace {
 
@@ -27,8 +28,6 @@ struct Outcome {
 class Est03SqlTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("est03_sql_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
     db_ = (dir_ / "plant.db").string();
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(db_.c_str(), &raw), SQLITE_OK);
@@ -40,7 +39,6 @@ class Est03SqlTest : public testing::Test {
               SQLITE_OK);
     sqlite3_close(raw);
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // Runs the program with the statement on standard input; captures standard output and the exit status.
   Outcome Sql(const std::string& statement, const std::string& args = "") {
@@ -61,7 +59,8 @@ class Est03SqlTest : public testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  std::filesystem::path dir_;
+  est03::testing::TemporaryFolder temporary_{"sql_test"};
+  std::filesystem::path dir_ = temporary_.path();
   std::string db_;
 };
 

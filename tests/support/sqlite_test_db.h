@@ -3,10 +3,8 @@
 #pragma once
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -99,15 +97,5 @@ class TestDb {
  private:
   sqlite3* db_ = nullptr;
 };
-
-// A fresh path in the test's temporary folder (removed first if it exists).
-inline std::string TempPath(const std::string& name) {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("est03_hostdb_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::path path = dir / name;
-  std::filesystem::remove(path);
-  return path.string();
-}
 
 }  // namespace est03::testing

@@ -1,6 +1,7 @@
-// Test fixture of the Oracle-dialect layer: a real in-memory SQLite database holding a small host schema
-// (plain SQLite DDL, names as Oracle writes them), a Catalog read from it, the layer's functions and a few
-// host functions, and a runner that translates a statement, binds its slots by name and returns its rows.
+// The Oracle-dialect layer's test database, for its tests and benchmarks: a real in-memory SQLite database
+// holding a small host schema (plain SQLite DDL, names as Oracle writes them), a Catalog read from it, the layer's
+// functions and a few host functions, and a runner that translates a statement, binds its slots by name and
+// returns its rows.
 #pragma once
 
 #include <sqlite3.h>

@@ -1,4 +1,6 @@
-// Runs the tests inside a widget application, on the offscreen platform unless another one is asked for.
+// The main of the test programs with windows: the tests run inside a widget application, as the module runs
+// inside its Qt host, on the offscreen platform unless another one is named (test discovery runs without the
+// tests' environment).
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // The dialect layer's test database; see oracle_db.h.
-#include "oracle_db.h"
+#include "tests/support/oracle_db.h"
 
 #include <charconv>
 #include <stdexcept>

@@ -1,5 +1,6 @@
-// Helpers of the engine tests: fixture layouts, rows of stock data, and readings of the page model (texts in
-// reading order, the pagination invariants every generated report must keep).
+// Helpers of the report engine's tests and benchmarks: the fixture layouts (tests/support/report_layouts), rows
+// of stock data, and readings of the page model (texts in reading order, the pagination invariants every
+// generated report must keep).
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Engine test helpers.
-#include "support.h"
+#include "tests/support/report_helpers.h"
 
 #include <algorithm>
 

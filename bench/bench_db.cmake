@@ -1,6 +1,0 @@
-add_executable(bench_db ${CMAKE_CURRENT_SOURCE_DIR}/db_bench.cpp)
-target_link_libraries(bench_db PRIVATE est03_db est03_templates)
-target_include_directories(bench_db PRIVATE ${PROJECT_SOURCE_DIR}/tests/oracle)
-target_compile_definitions(bench_db PRIVATE EST03_DEMO_DB_TOOL="$<TARGET_FILE:est03-demo-db>")
-add_dependencies(bench_db est03-demo-db)
-list(APPEND EST03_BENCHES bench_db)
