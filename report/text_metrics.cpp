@@ -47,8 +47,17 @@ QStringList TextMetrics::wrap(const FontSpec& font, const QString& text, double 
   normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
   for (const QString& paragraph : normalized.split(QLatin1Char('\n'))) {
     QString line;
-    for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-      QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+    // Words keep the blanks written between them ("50  FORNECEDOR A" stays with two); the blanks where a line
+    // breaks, and those before the first word and after the last, are dropped.
+    qsizetype at = 0;
+    while (at < paragraph.size()) {
+      const qsizetype start = at;
+      while (at < paragraph.size() && paragraph[at] == QLatin1Char(' ')) ++at;
+      const qsizetype wordStart = at;
+      while (at < paragraph.size() && paragraph[at] != QLatin1Char(' ')) ++at;
+      if (wordStart == at) break;
+      const QString word = paragraph.mid(wordStart, at - wordStart);
+      QString candidate = line.isEmpty() ? word : line + paragraph.mid(start, at - start);
       if (m.horizontalAdvance(candidate) <= limit) {
         line = candidate;
         continue;

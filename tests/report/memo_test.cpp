@@ -151,5 +151,27 @@ TEST(Memo, WrapsLongTextsAtBlanksWithinItsWidth) {
   EXPECT_EQ(joined.join(QLatin1Char(' ')), words.trimmed());
 }
 
+// The blanks written between words stay as they are within a line; only those where a line breaks go.
+TEST(Memo, KeepsTheBlanksBetweenWordsOfALine) {
+  TextMetrics metrics;
+  const FontSpec font;
+  const double wide = 200;
+  const double oneWord = metrics.width(font, QStringLiteral("FORNECEDOR")) + 0.5;
+  const struct {
+    const char* text;
+    double width;
+    QStringList lines;
+  } cases[] = {
+      {"50  FORNECEDOR A", wide, {"50  FORNECEDOR A"}},
+      {"  50   A  ", wide, {"50   A"}},
+      {"FORNECEDOR  FORNECEDOR", oneWord, {"FORNECEDOR", "FORNECEDOR"}},
+      {"A  B\nC   D", wide, {"A  B", "C   D"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(metrics.wrap(font, QString::fromUtf8(c.text), c.width), c.lines);
+  }
+}
+
 }  // namespace
 }  // namespace est03::report
