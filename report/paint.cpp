@@ -5,7 +5,6 @@
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
-#include <QTextLayout>
 
 #include "report/text_metrics.h"
 
@@ -28,23 +27,26 @@ PagePainter::PagePainter(QPainter& painter, const Document& doc, double pxPerMm)
       fontScale_(pxPerMm / (painter.device()->logicalDpiY() / 25.4)) {}
 
 const PagePainter::Shaped& PagePainter::shape(Font& font, const QString& text) {
-  auto found = font.shaped.constFind(text);
-  if (found != font.shaped.cend()) return *found;
+  auto found = font.shaped.find(text);
+  if (found != font.shaped.end()) return found->second;
   // Kept within bounds: numbers seldom repeat, and a long report would otherwise keep them all.
-  constexpr qsizetype kMaxShaped = 8192;
+  constexpr size_t kMaxShaped = 4096;
   if (shapedCount_ >= kMaxShaped) {
     for (Font& f : fonts_) f.shaped.clear();
     shapedCount_ = 0;
   }
-  QTextLayout layout(text, font.font, painter_.device());
+  auto layout = std::make_unique<QTextLayout>(text, font.font, painter_.device());
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  layout.endLayout();
+  layout->setTextOption(option);
+  layout->setCacheEnabled(true);  // drawn again without being shaped again
+  layout->beginLayout();
+  QTextLine line = layout->createLine();
+  layout->endLayout();
   ++shapedCount_;
-  return *font.shaped.insert(text, {layout.glyphRuns(), line.horizontalAdvance(), line.ascent()});
+  Shaped shaped{nullptr, line.horizontalAdvance(), line.ascent()};
+  shaped.layout = std::move(layout);
+  return font.shaped.emplace(text, std::move(shaped)).first->second;
 }
 
 void PagePainter::paint(int index, const PaintOptions& options) {
@@ -117,7 +119,7 @@ void PagePainter::paint(int index, const PaintOptions& options) {
     const double baseline = t.valign == VAlign::Bottom   ? r.bottom() - m.descent()
                             : t.valign == VAlign::Center ? r.center().y() + (m.ascent() - m.descent()) / 2
                                                          : r.top() + m.ascent();
-    for (const QGlyphRun& run : shaped.runs) painter.drawGlyphRun(QPointF(x, baseline - shaped.ascent), run);
+    shaped.layout->draw(&painter, QPointF(x, baseline - shaped.ascent));
     if (wide) painter.restore();
   }
   painter.restore();

@@ -4,11 +4,10 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QGlyphRun>
-#include <QHash>
-#include <QList>
 #include <QPainter>
+#include <QTextLayout>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "report/page.h"
@@ -30,14 +29,14 @@ class PagePainter {
 
  private:
   struct Shaped {
-    QList<QGlyphRun> runs;  // positioned with the line's top at 0
+    std::unique_ptr<QTextLayout> layout;  // one line, its top at 0
     double width = 0;
     double ascent = 0;
   };
   struct Font {
     QFont font;
     std::unique_ptr<QFontMetricsF> metrics;
-    QHash<QString, Shaped> shaped;
+    std::unordered_map<QString, Shaped> shaped;
   };
   const Shaped& shape(Font& font, const QString& text);
 
@@ -46,7 +45,7 @@ class PagePainter {
   double scale_;
   double fontScale_;
   std::vector<Font> fonts_;  // by Document::fonts index, made as the document gains fonts
-  qsizetype shapedCount_ = 0;
+  size_t shapedCount_ = 0;
 };
 
 // Paints page `index` of doc at pxPerMm device pixels per millimetre.
