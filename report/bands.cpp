@@ -178,7 +178,10 @@ void Renderer::text(BoundComponent& bc, const QString& str, BandLayout& out, boo
       font = doc_.fontIndex(smaller);
     }
   }
-  if (!str.isEmpty()) out.items.texts.push_back({rect, str, c.color, font, c.align, c.valign, PageText::None});
+  // Equal texts printed again by one component (a date down a list) share their characters.
+  if (str != bc.printed) bc.printed = str;
+  if (!str.isEmpty())
+    out.items.texts.push_back({rect, bc.printed, c.color, font, c.align, c.valign, PageText::None});
   out.atoms.push_back({c.top, c.top + c.height});
 }
 
