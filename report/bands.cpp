@@ -170,8 +170,9 @@ void Renderer::text(BoundComponent& bc, const QString& str, BandLayout& out, boo
   uint16_t font = bc.font;
   if (whole && !str.isEmpty()) {
     // Devices measure a little differently from the reference: keep some room so that none clips a digit.
-    const double room = c.width * 0.96, width = metrics_.width(c.font, str);
-    if (width > room) {
+    const double room = c.width * 0.96;
+    if (!metrics_.fits(c.font, str, room)) {
+      const double width = metrics_.width(c.font, str);
       FontSpec smaller = c.font;
       smaller.size = std::floor(c.font.size * room / width * 10) / 10;
       while (smaller.size > 1 && metrics_.width(smaller, str) > room) smaller.size -= 0.1;

@@ -28,7 +28,8 @@ TextMetrics::TextMetrics() : device_(1, 1, QImage::Format_ARGB32) {
 TextMetrics::Measured& TextMetrics::measured(const FontSpec& font) {
   for (Measured& m : cache_)
     if (m.spec == font) return m;
-  cache_.push_back({font, std::make_unique<QFontMetricsF>(MakeFont(font), &device_), {}});
+  cache_.push_back(
+      {font, std::make_unique<QFontMetricsF>(MakeFont(font), &device_), {}, std::vector<double>(256, -1)});
   return cache_.back();
 }
 
@@ -46,6 +47,20 @@ double TextMetrics::width(const FontSpec& font, const QString& text) {
   }
   ++widthCount_;
   return *m.widths.insert(text, m.metrics->horizontalAdvance(text)) * kMmPerUnit;
+}
+
+bool TextMetrics::fits(const FontSpec& font, const QString& text, double widthMm) {
+  Measured& m = measured(font);
+  double sum = 0;
+  for (QChar ch : text) {
+    if (ch.unicode() >= m.advances.size()) return width(font, text) <= widthMm;
+    double& advance = m.advances[ch.unicode()];
+    if (advance < 0) advance = m.metrics->horizontalAdvance(ch);
+    sum += advance;
+  }
+  // Kerning moves a character by a small part of its width: a sum well inside the room settles it.
+  if (sum * kMmPerUnit <= widthMm * 0.97) return true;
+  return width(font, text) <= widthMm;
 }
 
 QStringList TextMetrics::wrap(const FontSpec& font, const QString& text, double widthMm) {

@@ -24,6 +24,9 @@ class TextMetrics {
   double lineHeight(const FontSpec& font);  // millimetres
   // Widths of texts met before (dates, captions, repeated quantities) are kept, not measured again.
   double width(const FontSpec& font, const QString& text);
+  // Whether text is no wider than widthMm. Most values are plainly narrower than their box: the advances of
+  // their characters, each read once per font, settle it without laying the text out.
+  bool fits(const FontSpec& font, const QString& text, double widthMm);
   // Lines of text that fit widthMm: broken at blanks where possible, inside a word when it alone is too wide;
   // line breaks in the text are kept. An empty text gives no line.
   QStringList wrap(const FontSpec& font, const QString& text, double widthMm);
@@ -33,6 +36,7 @@ class TextMetrics {
     FontSpec spec;
     std::unique_ptr<QFontMetricsF> metrics;
     QHash<QString, double> widths;  // device units
+    std::vector<double> advances;   // of the first characters alone, device units; negative until read
   };
   Measured& measured(const FontSpec& font);
   QFontMetricsF& metrics(const FontSpec& font) { return *measured(font).metrics; }
