@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -39,6 +40,8 @@ using est03::bench::Median;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+// Processor seconds of this process since `from`: on a shared machine, what the work itself took.
+double CpuSeconds(std::clock_t from) { return double(std::clock() - from) / CLOCKS_PER_SEC; }
 
 // The median of three runs of a command, its output discarded.
 double TimeCommand(const std::string& command) {
@@ -121,6 +124,64 @@ void PrepareRun(TF_REstoqueGeral& w, int quebra, bool analitico) {
   if (analitico) w.rgTipoRelatorio->setItemIndex(0);
 }
 
+// The analytic line report with addressed boxes apart: its bare statements (the main one, then both box lists
+// of every master row, each prepared once and run with the values the report gives it), then the report's own
+// stages in this process. Returns the seconds of the bare statements.
+double AnalyticStages() {
+  TF_REstoqueGeral a;
+  a.FormCreate();
+  PrepareRun(a, 0, true);
+  a.chkAgruparEnderecadas->setChecked(true);
+  a.B_Visualiza->click();
+  est03::db::Query& aMain = *a.mainQueryOf(0);
+  est03::db::Query* lists[] = {&a.Q_LinhaAna, &a.Q_LinhaAnaEnderecadas};
+  est03::db::Query bareMain, bareLists[2];
+  CopyStatement(aMain, bareMain);
+  std::vector<std::vector<est03::Variant>> values[2];
+  for (aMain.first(); !aMain.eof(); aMain.next()) {
+    for (int k = 0; k < 2; ++k) {
+      lists[k]->close();
+      lists[k]->open();
+      CopyStatement(*lists[k], bareLists[k]);
+      std::vector<est03::Variant> v;
+      for (int i = 0; i < lists[k]->paramCount(); ++i) v.push_back(lists[k]->param(i).value());
+      values[k].push_back(std::move(v));
+    }
+  }
+  auto start = Clock::now();
+  size_t listed = 0;
+  for (bareMain.open(); !bareMain.eof(); bareMain.next()) {
+  }
+  for (size_t row = 0; row < values[0].size(); ++row) {
+    for (int k = 0; k < 2; ++k) {
+      est03::db::Query& b = bareLists[k];
+      b.close();
+      for (int i = 0; i < b.paramCount(); ++i) b.param(i).setValue(values[k][row][size_t(i)]);
+      for (b.open(); !b.eof(); b.next()) ++listed;
+    }
+  }
+  const double bareAll = Seconds(start);
+  est03::report::Report& report = a.PrepareReport(aMain);
+  est03::report::Document doc;
+  start = Clock::now();
+  std::clock_t cpu = std::clock();
+  report.generate(doc);
+  const double model = Seconds(start), modelCpu = CpuSeconds(cpu);
+  QTemporaryDir dir;
+  start = Clock::now();
+  cpu = std::clock();
+  est03::report::WritePdf(doc, dir.filePath(QStringLiteral("linha.pdf")));
+  const double file = Seconds(start), fileCpu = CpuSeconds(cpu);
+  std::printf("Analytic line report, addressed boxes apart (%zu master rows, %zu boxes listed, %d pages):\n",
+              values[0].size(), listed, doc.pageCount());
+  std::printf("  bare statements %.3f s; page model %.3f s (%.0f pages/s), PDF file %.3f s (%.0f pages/s)\n",
+              bareAll, model, doc.pageCount() / model, file, doc.pageCount() / file);
+  std::printf("  processor time: page model %.3f s (%.0f pages/s), PDF file %.3f s (%.0f pages/s)\n", modelCpu,
+              doc.pageCount() / modelCpu, fileCpu, doc.pageCount() / fileCpu);
+  std::printf("  targets: at least 1000 pages/s into the page model, 500 pages/s into PDF\n");
+  return bareAll;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,6 +194,11 @@ int main(int argc, char** argv) {
   est03::db::Database database("Data_Base");
   database.attach(est03::db::OpenSqliteDatabase(db, est03::db::HostExtension()));
   est03::ui::RecordingMessageService messages;
+  // "stages" after the box count: the analytic report's stages alone.
+  if (argc > 2 && std::string(argv[2]) == "stages") {
+    AnalyticStages();
+    return 0;
+  }
 
   std::printf("Report run against its bare statement, %d boxes (median of 3, seconds from start to last row):\n",
               boxes);
@@ -201,56 +267,7 @@ int main(int argc, char** argv) {
   std::printf("  the bare statement alone %.3f ms: handler, segment switching and preparation add %.3f ms\n",
               1000 * medianBare, 1000 * (medianReopen - medianBare));
 
-  // The analytic line report with addressed boxes apart: its bare statements (the main one, then both box
-  // lists of every master row, each prepared once and run with the values the report gives it), then the
-  // report's own stages in this process.
-  TF_REstoqueGeral a;
-  a.FormCreate();
-  PrepareRun(a, 0, true);
-  a.chkAgruparEnderecadas->setChecked(true);
-  a.B_Visualiza->click();
-  est03::db::Query& aMain = *a.mainQueryOf(0);
-  est03::db::Query* lists[] = {&a.Q_LinhaAna, &a.Q_LinhaAnaEnderecadas};
-  est03::db::Query bareMain, bareLists[2];
-  CopyStatement(aMain, bareMain);
-  std::vector<std::vector<est03::Variant>> values[2];
-  for (aMain.first(); !aMain.eof(); aMain.next()) {
-    for (int k = 0; k < 2; ++k) {
-      lists[k]->close();
-      lists[k]->open();
-      CopyStatement(*lists[k], bareLists[k]);
-      std::vector<est03::Variant> v;
-      for (int i = 0; i < lists[k]->paramCount(); ++i) v.push_back(lists[k]->param(i).value());
-      values[k].push_back(std::move(v));
-    }
-  }
-  auto start = Clock::now();
-  size_t listed = 0;
-  for (bareMain.open(); !bareMain.eof(); bareMain.next()) {
-  }
-  for (size_t row = 0; row < values[0].size(); ++row) {
-    for (int k = 0; k < 2; ++k) {
-      est03::db::Query& b = bareLists[k];
-      b.close();
-      for (int i = 0; i < b.paramCount(); ++i) b.param(i).setValue(values[k][row][size_t(i)]);
-      for (b.open(); !b.eof(); b.next()) ++listed;
-    }
-  }
-  const double bareAll = Seconds(start);
-  est03::report::Report& report = a.PrepareReport(aMain);
-  est03::report::Document doc;
-  start = Clock::now();
-  report.generate(doc);
-  const double model = Seconds(start);
-  QTemporaryDir dir;
-  start = Clock::now();
-  est03::report::WritePdf(doc, dir.filePath(QStringLiteral("linha.pdf")));
-  const double file = Seconds(start);
-  std::printf("Analytic line report, addressed boxes apart (%zu master rows, %zu boxes listed, %d pages):\n",
-              values[0].size(), listed, doc.pageCount());
-  std::printf("  bare statements %.3f s; page model %.3f s (%.0f pages/s), PDF file %.3f s (%.0f pages/s)\n",
-              bareAll, model, doc.pageCount() / model, file, doc.pageCount() / file);
-  std::printf("  targets: at least 1000 pages/s into the page model, 500 pages/s into PDF\n");
+  const double bareAll = AnalyticStages();
 
   // Each break as a PDF through est03-report, as a user runs it, against its bare statement(s).
   std::printf("PDF through est03-report, %d boxes (one run each):\n", boxes);

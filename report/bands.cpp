@@ -170,15 +170,19 @@ void Renderer::text(BoundComponent& bc, const QString& str, BandLayout& out, boo
   uint16_t font = bc.font;
   if (whole && !str.isEmpty()) {
     // Devices measure a little differently from the reference: keep some room so that none clips a digit.
-    const double room = c.width * 0.96, width = metrics_.width(c.font, str);
-    if (width > room) {
+    const double room = c.width * 0.96;
+    if (!metrics_.fits(c.font, str, room)) {
+      const double width = metrics_.width(c.font, str);
       FontSpec smaller = c.font;
       smaller.size = std::floor(c.font.size * room / width * 10) / 10;
       while (smaller.size > 1 && metrics_.width(smaller, str) > room) smaller.size -= 0.1;
       font = doc_.fontIndex(smaller);
     }
   }
-  if (!str.isEmpty()) out.items.texts.push_back({rect, str, c.color, font, c.align, c.valign, PageText::None});
+  // Equal texts printed again by one component (a date down a list) share their characters.
+  if (str != bc.printed) bc.printed = str;
+  if (!str.isEmpty())
+    out.items.texts.push_back({rect, bc.printed, c.color, font, c.align, c.valign, PageText::None});
   out.atoms.push_back({c.top, c.top + c.height});
 }
 

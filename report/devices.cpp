@@ -1,4 +1,4 @@
-// PDF files and printers. Both paint the page model through PaintPage at their own resolution, with the page
+// PDF files and printers. Both paint the page model through a PagePainter at their own resolution, with the page
 // size and orientation of the layout and no printer margins (the layout has its own).
 #include "report/devices.h"
 
@@ -23,10 +23,10 @@ QPageLayout LayoutOf(const Document& doc) {
 }
 
 void PaintPages(const Document& doc, QPagedPaintDevice& device, QPainter& painter, int first, int last) {
-  const double pxPerMm = device.logicalDpiX() / 25.4;
+  PagePainter pages(painter, doc, device.logicalDpiX() / 25.4);
   for (int i = first; i <= last; ++i) {
     if (i > first) device.newPage();
-    PaintPage(painter, doc, i - 1, pxPerMm);
+    pages.paint(i - 1);
   }
 }
 

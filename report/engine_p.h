@@ -98,6 +98,7 @@ struct BoundComponent {
   int repeatResetGroup = -1;  // repeated values: the group whose break restarts the run
   bool hasLast = false;
   QString last;
+  QString printed;   // the text last printed
   std::string blob;  // pictures from a field: the bytes last decoded, and their picture
   QImage blobImage;
   std::unique_ptr<BoundReport> child;  // sub-reports

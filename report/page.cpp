@@ -36,6 +36,13 @@ void PageItems::append(PageItems&& other, double dx, double dy) {
   other.clear();
 }
 
+void PageItems::shrink() {
+  texts.shrink_to_fit();
+  lines.shrink_to_fit();
+  boxes.shrink_to_fit();
+  pictures.shrink_to_fit();
+}
+
 void Page::place(const std::string& name, PageItems&& items, double dx, double dy, double height) {
   bands.push_back({name, dy, dy + height, texts.size(), lines.size(), boxes.size(), pictures.size()});
   append(std::move(items), dx, dy);

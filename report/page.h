@@ -60,6 +60,8 @@ struct PageItems {
   void clear();
   // Moves the items of other in, shifted by (dx, dy).
   void append(PageItems&& other, double dx, double dy);
+  // Gives back the room kept for items to come: a finished page keeps only its own items.
+  void shrink();
 };
 
 // Where one band landed on a page: its vertical extent and the first of its items (a band's items follow each

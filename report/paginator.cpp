@@ -188,6 +188,8 @@ void Paginator::finishPage() {
                 layout_.pageHeight - layout_.margins.bottom - hooks_.footerReserve, hooks_.footerReserve);
   }
   countFinishedPage();
+  page_.shrink();
+  page_.bands.shrink_to_fit();
   doc_.pages.push_back(std::move(page_));
   page_ = Page{};
   pageStarted_ = false;

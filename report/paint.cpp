@@ -20,9 +20,40 @@ QPen PenOf(QRgb color, double width) {
 
 }  // namespace
 
-void PaintPage(QPainter& painter, const Document& doc, int index, double s, const PaintOptions& options) {
-  const Page& page = doc.pages.at(size_t(index));
+PagePainter::PagePainter(QPainter& painter, const Document& doc, double pxPerMm)
+    : painter_(painter),
+      doc_(doc),
+      scale_(pxPerMm),
+      fontScale_(pxPerMm / (painter.device()->logicalDpiY() / 25.4)) {}
+
+const PagePainter::Shaped& PagePainter::shape(Font& font, const QString& text) {
+  auto found = font.shaped.find(text);
+  if (found != font.shaped.end()) return found->second;
+  // Kept within bounds: numbers seldom repeat, and a long report would otherwise keep them all.
+  constexpr size_t kMaxShaped = 4096;
+  if (shapedCount_ >= kMaxShaped) {
+    for (Font& f : fonts_) f.shaped.clear();
+    shapedCount_ = 0;
+  }
+  auto layout = std::make_unique<QTextLayout>(text, font.font, painter_.device());
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  layout->setTextOption(option);
+  layout->setCacheEnabled(true);  // drawn again without being shaped again
+  layout->beginLayout();
+  QTextLine line = layout->createLine();
+  layout->endLayout();
+  ++shapedCount_;
+  Shaped shaped{nullptr, line.horizontalAdvance(), line.ascent()};
+  shaped.layout = std::move(layout);
+  return font.shaped.emplace(text, std::move(shaped)).first->second;
+}
+
+void PagePainter::paint(int index, const PaintOptions& options) {
+  const Page& page = doc_.pages.at(size_t(index));
+  const double s = scale_;
   auto px = [s](const QRectF& r) { return QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s); };
+  QPainter& painter = painter_;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -51,53 +82,51 @@ void PaintPage(QPainter& painter, const Document& doc, int index, double s, cons
     painter.drawLine(QLineF(l.line.p1() * s, l.line.p2() * s));
   }
 
-  const double fontScale = s / (painter.device()->logicalDpiY() / 25.4);
-  std::vector<QFont> fonts;
-  std::vector<std::unique_ptr<QFontMetricsF>> metrics;
-  for (const FontSpec& spec : doc.fonts) {
-    QFont f = MakeFont(spec);
-    f.setPointSizeF(spec.size * fontScale);
-    fonts.push_back(f);
-    metrics.push_back(std::make_unique<QFontMetricsF>(f, painter.device()));
+  // The document gains fonts while it generates (a value shrunk to fit takes a smaller one).
+  for (size_t i = fonts_.size(); i < doc_.fonts.size(); ++i) {
+    QFont f = MakeFont(doc_.fonts[i]);
+    f.setPointSizeF(doc_.fonts[i].size * fontScale_);
+    fonts_.push_back({f, std::make_unique<QFontMetricsF>(f, painter.device()), {}});
   }
-  // Font and pen changes cost the PDF engine a state change each: set them only when they change.
-  int font = -1;
+  // Pen changes cost the PDF engine a state change each: set them only when they change.
   QRgb color = 0;
   for (size_t i = 0; i < page.texts.size(); ++i) {
     const TextItem& t = page.texts[i];
     const QRectF r = px(t.rect);
     if (int(i) == options.highlightText) painter.fillRect(r, QColor(255, 230, 0, 160));
-    QString text = doc.text(page, t);
+    QString text = doc_.text(page, t);
     // A single line: line breaks of a field's value show as spaces.
     if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
       text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    if (t.font != font) {
-      font = t.font;
-      painter.setFont(fonts.at(t.font));
-    }
     if (t.color != color || i == 0) {
       color = t.color;
       painter.setPen(QColor::fromRgba(t.color));
     }
-    const QFontMetricsF& m = *metrics[t.font];
-    const double width = m.horizontalAdvance(text);
+    Font& font = fonts_.at(t.font);
+    const QFontMetricsF& m = *font.metrics;
+    const Shaped& shaped = shape(font, text);
+    const double width = shaped.width;
     const bool wide = width > r.width() + 0.5;
     if (wide) {
       painter.save();
       painter.setClipRect(r.adjusted(0, -r.height(), 0, r.height()), Qt::IntersectClip);
     }
-    // One line placed by hand from the width measured above: the rectangle form of drawText lays the text out
-    // again as a paragraph, which doubles the cost of every text of a long report.
+    // One line placed by hand from its own width: the rectangle form of drawText lays the text out again as a
+    // paragraph, and the point form shapes it again.
     const double x = t.align == Align::Right    ? r.right() - width
                      : t.align == Align::Center ? r.center().x() - width / 2
                                                 : r.left();
-    const double y = t.valign == VAlign::Bottom   ? r.bottom() - m.descent()
-                     : t.valign == VAlign::Center ? r.center().y() + (m.ascent() - m.descent()) / 2
-                                                  : r.top() + m.ascent();
-    painter.drawText(QPointF(x, y), text);
+    const double baseline = t.valign == VAlign::Bottom   ? r.bottom() - m.descent()
+                            : t.valign == VAlign::Center ? r.center().y() + (m.ascent() - m.descent()) / 2
+                                                         : r.top() + m.ascent();
+    shaped.layout->draw(&painter, QPointF(x, baseline - shaped.ascent));
     if (wide) painter.restore();
   }
   painter.restore();
+}
+
+void PaintPage(QPainter& painter, const Document& doc, int index, double pxPerMm, const PaintOptions& options) {
+  PagePainter(painter, doc, pxPerMm).paint(index, options);
 }
 
 }  // namespace est03::report

@@ -1,8 +1,14 @@
 // The one paint seam of the engine: the screen viewer, the printer and PDF files all draw a page of the page
-// model through PaintPage, with the painter's origin at the paper's top left corner.
+// model through a PagePainter, with the painter's origin at the paper's top left corner.
 #pragma once
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "report/page.h"
 
@@ -10,6 +16,36 @@ namespace est03::report {
 
 struct PaintOptions {
   int highlightText = -1;  // index of a text item to mark (a search hit)
+};
+
+// Paints pages of one document on one painter. Each text is laid out once, and the layouts of the texts met
+// again on later pages (captions, dates, names) are kept, so a long report lays out each distinct text about
+// once; fonts are made once for the whole run.
+class PagePainter {
+ public:
+  // pxPerMm: device pixels per millimetre.
+  PagePainter(QPainter& painter, const Document& doc, double pxPerMm);
+  void paint(int index, const PaintOptions& options = {});
+
+ private:
+  struct Shaped {
+    std::unique_ptr<QTextLayout> layout;  // one line, its top at 0
+    double width = 0;
+    double ascent = 0;
+  };
+  struct Font {
+    QFont font;
+    std::unique_ptr<QFontMetricsF> metrics;
+    std::unordered_map<QString, Shaped> shaped;
+  };
+  const Shaped& shape(Font& font, const QString& text);
+
+  QPainter& painter_;
+  const Document& doc_;
+  double scale_;
+  double fontScale_;
+  std::vector<Font> fonts_;  // by Document::fonts index, made as the document gains fonts
+  size_t shapedCount_ = 0;
 };
 
 // Paints page `index` of doc at pxPerMm device pixels per millimetre.

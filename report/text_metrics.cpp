@@ -25,17 +25,42 @@ TextMetrics::TextMetrics() : device_(1, 1, QImage::Format_ARGB32) {
   device_.setDotsPerMeterY(dpm);
 }
 
-QFontMetricsF& TextMetrics::metrics(const FontSpec& font) {
-  for (auto& [spec, m] : cache_)
-    if (spec == font) return *m;
-  cache_.emplace_back(font, std::make_unique<QFontMetricsF>(MakeFont(font), &device_));
-  return *cache_.back().second;
+TextMetrics::Measured& TextMetrics::measured(const FontSpec& font) {
+  for (Measured& m : cache_)
+    if (m.spec == font) return m;
+  cache_.push_back(
+      {font, std::make_unique<QFontMetricsF>(MakeFont(font), &device_), {}, std::vector<double>(256, -1)});
+  return cache_.back();
 }
 
 double TextMetrics::lineHeight(const FontSpec& font) { return metrics(font).lineSpacing() * kMmPerUnit; }
 
 double TextMetrics::width(const FontSpec& font, const QString& text) {
-  return metrics(font).horizontalAdvance(text) * kMmPerUnit;
+  Measured& m = measured(font);
+  auto found = m.widths.constFind(text);
+  if (found != m.widths.cend()) return *found * kMmPerUnit;
+  // Kept within bounds: most numbers are met once, and a long report would otherwise keep them all.
+  constexpr qsizetype kMaxWidths = 16384;
+  if (widthCount_ >= kMaxWidths) {
+    for (Measured& other : cache_) other.widths.clear();
+    widthCount_ = 0;
+  }
+  ++widthCount_;
+  return *m.widths.insert(text, m.metrics->horizontalAdvance(text)) * kMmPerUnit;
+}
+
+bool TextMetrics::fits(const FontSpec& font, const QString& text, double widthMm) {
+  Measured& m = measured(font);
+  double sum = 0;
+  for (QChar ch : text) {
+    if (ch.unicode() >= m.advances.size()) return width(font, text) <= widthMm;
+    double& advance = m.advances[ch.unicode()];
+    if (advance < 0) advance = m.metrics->horizontalAdvance(ch);
+    sum += advance;
+  }
+  // Kerning moves a character by a small part of its width: a sum well inside the room settles it.
+  if (sum * kMmPerUnit <= widthMm * 0.97) return true;
+  return width(font, text) <= widthMm;
 }
 
 QStringList TextMetrics::wrap(const FontSpec& font, const QString& text, double widthMm) {

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QStringList>
 #include <memory>
@@ -21,15 +22,27 @@ class TextMetrics {
  public:
   TextMetrics();
   double lineHeight(const FontSpec& font);  // millimetres
+  // Widths of texts met before (dates, captions, repeated quantities) are kept, not measured again.
   double width(const FontSpec& font, const QString& text);
+  // Whether text is no wider than widthMm. Most values are plainly narrower than their box: the advances of
+  // their characters, each read once per font, settle it without laying the text out.
+  bool fits(const FontSpec& font, const QString& text, double widthMm);
   // Lines of text that fit widthMm: broken at blanks where possible, inside a word when it alone is too wide;
   // line breaks in the text are kept. An empty text gives no line.
   QStringList wrap(const FontSpec& font, const QString& text, double widthMm);
 
  private:
-  QFontMetricsF& metrics(const FontSpec& font);
+  struct Measured {
+    FontSpec spec;
+    std::unique_ptr<QFontMetricsF> metrics;
+    QHash<QString, double> widths;  // device units
+    std::vector<double> advances;   // of the first characters alone, device units; negative until read
+  };
+  Measured& measured(const FontSpec& font);
+  QFontMetricsF& metrics(const FontSpec& font) { return *measured(font).metrics; }
   QImage device_;
-  std::vector<std::pair<FontSpec, std::unique_ptr<QFontMetricsF>>> cache_;
+  std::vector<Measured> cache_;
+  qsizetype widthCount_ = 0;
 };
 
 }  // namespace est03::report
