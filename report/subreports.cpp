@@ -66,7 +66,13 @@ double Renderer::subReport(BoundComponent& bc, BandLayout& out) {
     if (rowHeight > 0) body.atoms.push_back({y == detailTop ? 0 : y, y + rowHeight});
     y += rowHeight;
   }
-  if (header && y > detailTop) body.repeats.push_back({detailTop, y, headerHeight, std::move(headerItems)});
+  if (header && y > detailTop) {
+    RepeatBlock& block = body.repeats.emplace_back();
+    block.from = detailTop;
+    block.to = y;
+    block.height = headerHeight;
+    block.items = std::move(headerItems);
+  }
   if (auto footer = whole(child.columnFooter, *row)) {
     double h = footer->height;
     body.append(std::move(*footer), 0, y);

@@ -142,7 +142,9 @@ TEST_F(ErroTest, AnAccountingErrorListsTheInconsistenciesAndEmptiesTheirTable) {
       db.registraInconsistencia(1, day, 100 + i, "NF-E", "00012" + std::to_string(i), "Conta não informada");
     erro.Translate(nullptr, std::runtime_error("ORA-20100: CTB_ONLINE: lançamento com inconsistências"));
     EXPECT_EQ(shown, c.shown);
-    if (c.recorded) EXPECT_EQ(listingRows, c.recorded);
+    if (c.recorded) {
+      EXPECT_EQ(listingRows, c.recorded);
+    }
     EXPECT_EQ(db.count(kInconsistencias), 0);
     EXPECT_EQ(erro.sMensagemTecnica, earlier) << "the copy still gives the previous ordinary error";
   }
