@@ -136,15 +136,17 @@ std::optional<BandLayout> Renderer::layOut(BoundBand& bb, const Row& row, bool s
     const Component& list = *bb.comps[size_t(s)].c;
     if (list.type != ComponentType::SubReport || marks[size_t(s)].repeats == marks[size_t(s) + 1].repeats)
       continue;
-    // The fixed components above the list (not the memos or lists above it: they do not repeat).
+    // The components above the list, memos with the lines they printed (not the lists above it: they do not
+    // repeat).
     PageItems lead;
     double leadHeight = 0;
     for (size_t i = 0; i < n; ++i) {
       const Component& c = *bb.comps[i].c;
       if (i == size_t(s) || !c.visible || c.top + c.height > list.top + kEps) continue;
-      if (c.type == ComponentType::Memo || c.type == ComponentType::SubReport) continue;
+      if (c.type == ComponentType::SubReport) continue;
       lead.append(CopyItems(out, marks[i], marks[i + 1], 0), 0, 0);
-      leadHeight = std::max(leadHeight, c.top + shift[i] + c.height);
+      const double grown = c.type == ComponentType::Memo ? delta[i] : 0;
+      leadHeight = std::max(leadHeight, c.top + shift[i] + c.height + grown);
     }
     for (size_t r = marks[size_t(s)].repeats; r < marks[size_t(s) + 1].repeats; ++r) {
       out.repeats[r].lead = lead;

@@ -113,8 +113,13 @@ TEST(SubReport, HiddenListsPrintNothingAndAreNeverRun) {
   EXPECT_DOUBLE_EQ(Find(doc, "Produto 3").rect.top() - Find(doc, "Produto 2").rect.top(), 6);
 }
 
-TEST(SubReport, ALongListContinuesOnTheNextPageUnderItsColumnHeaderWithEveryBoxOnce) {
+// The product line repeated above a continued list holds its description whether a field or a wrapping memo
+// prints it.
+class ContinuedListTest : public ::testing::TestWithParam<ComponentType> {};
+
+TEST_P(ContinuedListTest, ContinuesOnTheNextPageUnderItsColumnHeaderWithEveryBoxOnce) {
   auto report = LoadFixture("boxes");
+  report->componentByName("dbDescricao").type = GetParam();
   Boxes data({4, 300, 9, 150});
   data.attach(*report);
   Document doc;
@@ -149,6 +154,10 @@ TEST(SubReport, ALongListContinuesOnTheNextPageUnderItsColumnHeaderWithEveryBoxO
   EXPECT_DOUBLE_EQ(lineTop, kTop + kHeader);
   EXPECT_DOUBLE_EQ(head.rect.top(), kTop + kHeader + 4 + 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(Description, ContinuedListTest,
+                         ::testing::Values(ComponentType::Field, ComponentType::Memo),
+                         [](const auto& info) { return info.param == ComponentType::Memo ? "memo" : "field"; });
 
 TEST(SubReport, AComponentOfTheListMarkedForItIsPrintedAgainAboveTheContinuedRows) {
   auto report = LoadFixture("boxes");
