@@ -121,6 +121,21 @@ std::optional<BandLayout> Renderer::layOut(BoundBand& bb, const Row& row, bool s
     // A memo or list drawn reaching below the band's designed height still ends inside the band.
     if (c.visible) bottom = std::max(bottom, c.top + shift[i] + (isStretcher ? c.height + delta[i] : c.height));
   }
+  // A shape that grows with its row (the shading behind a row's values) reaches down to the lowest memo that
+  // starts beside it.
+  for (size_t i = 0; i < n; ++i) {
+    const Component& c = *bb.comps[i].c;
+    if (c.type != ComponentType::Shape || !c.growWithRow || !c.visible) continue;
+    const double designedBottom = c.top + shift[i] + c.height;
+    double reach = designedBottom;
+    for (size_t j = 0; j < n; ++j) {
+      const Component& m = *bb.comps[j].c;
+      if (m.type == ComponentType::Memo && m.visible && m.top > c.top - kEps && m.top < c.top + c.height - kEps)
+        reach = std::max(reach, m.top + shift[j] + m.height + delta[j]);
+    }
+    if (reach > designedBottom + kEps)
+      for (size_t b = marks[i].boxes; b < marks[i + 1].boxes; ++b) out.items.boxes[b].rect.setBottom(reach);
+  }
   double growth = 0;
   bool any = false;
   for (int s : bb.lowest) {

@@ -56,6 +56,7 @@ struct Component {
   bool suppressRepeated = false;  // print a value once per run of equal values
   std::string repeatResetGroup;   // the run also restarts when this group breaks
   bool reprintOnOverflow = false;
+  bool growWithRow = false;  // a shape: reaches down with the memos that start beside it
 
   CalcFunction function = CalcFunction::Sum;
   std::string resetGroup;  // calculation restarts when this group breaks; empty: never

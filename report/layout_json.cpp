@@ -178,6 +178,7 @@ void Reader::component(const QJsonObject& o, const std::string& at, Component& c
         "pen",
         "penWidth",
         "fill",
+        "growWithRow",
         "report"});
   c.name = name(o, "name", at);
   c.left = length(o, "left", at, 0, true);
@@ -200,6 +201,7 @@ void Reader::component(const QJsonObject& o, const std::string& at, Component& c
   c.suppressRepeated = boolean(o, "suppressRepeated", at, false);
   c.repeatResetGroup = name(o, "repeatResetGroup", at);
   c.reprintOnOverflow = boolean(o, "reprintOnOverflow", at, false);
+  c.growWithRow = boolean(o, "growWithRow", at, false);
   c.function = choice<CalcFunction>(o, "function", at, CalcFunction::Sum,
                                     {{"sum", CalcFunction::Sum}, {"count", CalcFunction::Count}});
   c.resetGroup = name(o, "resetGroup", at);

@@ -1,6 +1,8 @@
 // Stretching memos: a memo grows with its text and pushes down what lies below it; a memo longer than a page
 // continues on the following pages line by line, with the components marked for it printed again beside the
 // continuation.
+#include <map>
+
 #include "report/text_metrics.h"
 #include "tests/support/report_helpers.h"
 
@@ -131,6 +133,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, StackedStretchersTest,
                                            StackCase{"hidden_under_a_grown_memo", 5, false},
                                            StackCase{"shown_under_a_grown_memo", 5, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The shading marked to grow with its row reaches down to the memo's last line; the other shape keeps its height.
+TEST(Memo, AShapeMarkedToGrowWithItsRowReachesTheMemosLastLine) {
+  auto report = LoadFixture("memo");
+  TablePipeline data = Notes({{"A1", Lines(1, 5)}, {"A2", QStringLiteral("curto")}});
+  report->setPipeline("notas", &data);
+  Document doc;
+  ASSERT_TRUE(report->generate(doc));
+  const double line = Find(doc, "linha 2").rect.top() - Find(doc, "linha 1").rect.top();
+  const struct {
+    const char* row;
+    double shading;
+  } cases[] = {{"A1", 4 + (5 * line - 4)}, {"A2", 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    const double top = Find(doc, c.row).rect.top();
+    std::map<QRgb, double> heights;
+    for (const BoxItem& b : doc.pages.at(0).boxes)
+      if (std::abs(b.rect.top() - top) < 1e-6) heights[b.fill] = b.rect.height();
+    EXPECT_NEAR(heights[0xFFFFFF80], c.shading, 1e-6);
+    EXPECT_NEAR(heights[0xFFC0C0C0], 5, 1e-6);
+  }
+}
 
 TEST(Memo, WrapsLongTextsAtBlanksWithinItsWidth) {
   auto report = LoadFixture("memo");
