@@ -3,7 +3,6 @@
 // product layout's columns by break, and the box lists of the analytic type split by "Agrupar Etiquetas
 // Endereçadas", all read from the page model of the printed layout.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,10 +41,7 @@ using est03::report::Report;
 class BandComputationsTest : public testing::Test {
  protected:
   void SetUp() override {
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
-    est03::testing::CreateStockFixture(raw, today_);
-    sqlite3_close(raw);
+    est03::testing::CreateStockFixture(path_, today_);
     database_.attach(est03::db::OpenSqliteDatabase(path_.string(), est03::db::HostExtension()));
   }
   void TearDown() override {

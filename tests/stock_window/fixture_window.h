@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -28,10 +27,7 @@ class FixtureWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     est03::ui::SetExceptionHandler([this](QObject*, const std::exception& e) { errors_.push_back(e.what()); });
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(path_.c_str(), &raw), SQLITE_OK);
-    est03::testing::CreateStockFixture(raw, today_);
-    sqlite3_close(raw);
+    est03::testing::CreateStockFixture(path_, today_);
     database_.attach(est03::db::OpenSqliteDatabase(path_.string(), est03::db::HostExtension()));
   }
   void TearDown() override {

@@ -103,10 +103,7 @@ class Est03ReportTest : public testing::Test {
   static void SetUpTestSuite() {
     temporary_.emplace("report_test");
     dir_ = temporary_->path();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dir_ / "fixture.db").c_str(), &db), SQLITE_OK);
-    est03::testing::CreateStockFixture(db, today_);
-    sqlite3_close(db);
+    est03::testing::CreateStockFixture(dir_ / "fixture.db", today_);
   }
   static void TearDownTestSuite() { temporary_.reset(); }
 
