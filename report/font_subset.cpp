@@ -116,8 +116,8 @@ QByteArray NameTable(const QRawFont& raw, const std::string& postScriptName) {
   for (const auto& [id, text] : names) {
     const qsizetype offset = strings.size();
     for (QChar ch : text) Append16(strings, ch.unicode());
-    for (uint16_t v : {uint16_t(3), uint16_t(1), uint16_t(0x409), id, uint16_t(strings.size() - offset),
-                       uint16_t(offset)})
+    for (uint16_t v :
+         {uint16_t(3), uint16_t(1), uint16_t(0x409), id, uint16_t(strings.size() - offset), uint16_t(offset)})
       Append16(table, v);
   }
   return table + strings;
@@ -141,7 +141,8 @@ TrueTypeFacts ReadTrueTypeFacts(const QRawFont& raw) {
   f.glyphCount = U16(maxp, 4);
   const int metrics = std::max<int>(1, U16(hhea, 34));
   f.advances.resize(size_t(f.glyphCount));
-  for (int g = 0; g < f.glyphCount; ++g) f.advances[size_t(g)] = U16(hmtx, qsizetype(std::min(g, metrics - 1)) * 4);
+  for (int g = 0; g < f.glyphCount; ++g)
+    f.advances[size_t(g)] = U16(hmtx, qsizetype(std::min(g, metrics - 1)) * 4);
   f.ascent = S16(hhea, 4);
   f.descent = S16(hhea, 6);
   const QByteArray os2 = Table(raw, "OS/2");
@@ -192,18 +193,25 @@ QByteArray SubsetTrueType(const QRawFont& raw, std::vector<bool> keep) {
     while (newGlyf.size() % 4) newGlyf.append('\0');
   }
   Append32(newLoca, uint32_t(newGlyf.size()));
-  Put32(head, 8, 0);  // checkSumAdjustment, set once the file is complete
+  Put32(head, 8, 0);   // checkSumAdjustment, set once the file is complete
   Put16(head, 50, 1);  // long location offsets
 
   QByteArray post = Table(raw, "post").left(32);  // the header alone: no glyph names
   if (post.size() == 32) Put32(post, 0, 0x00030000);
   const std::string psName = PostScriptName(raw);
 
-  std::vector<std::pair<std::string, QByteArray>> tables = {
-      {"OS/2", Table(raw, "OS/2")}, {"cvt ", Table(raw, "cvt ")}, {"fpgm", Table(raw, "fpgm")},
-      {"glyf", newGlyf},            {"head", head},               {"hhea", Table(raw, "hhea")},
-      {"hmtx", Table(raw, "hmtx")}, {"loca", newLoca},            {"maxp", maxp},
-      {"name", NameTable(raw, psName)}, {"post", post},           {"prep", Table(raw, "prep")}};
+  std::vector<std::pair<std::string, QByteArray>> tables = {{"OS/2", Table(raw, "OS/2")},
+                                                            {"cvt ", Table(raw, "cvt ")},
+                                                            {"fpgm", Table(raw, "fpgm")},
+                                                            {"glyf", newGlyf},
+                                                            {"head", head},
+                                                            {"hhea", Table(raw, "hhea")},
+                                                            {"hmtx", Table(raw, "hmtx")},
+                                                            {"loca", newLoca},
+                                                            {"maxp", maxp},
+                                                            {"name", NameTable(raw, psName)},
+                                                            {"post", post},
+                                                            {"prep", Table(raw, "prep")}};
   std::erase_if(tables, [](const auto& t) { return t.second.isEmpty(); });
   std::sort(tables.begin(), tables.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 

@@ -184,12 +184,12 @@ class ShowBuilder {
 struct Face {
   QRawFont raw;
   TrueTypeFacts facts;
-  std::optional<QFont> pairFont;  // the face at one pixel per design unit, to read kerning pairs with
-  int object = 0;                 // the Type0 font, once a page uses the face
-  int resource = 0;               // its name in the pages' resources: /F<resource>
-  std::vector<bool> used;         // by glyph id
-  std::vector<QString> unicode;   // by glyph id: the characters the glyph shows
-  std::vector<int32_t> glyphs;    // by UTF-16 code unit, -1 until read
+  std::optional<QFont> pairFont;              // the face at one pixel per design unit, to read kerning pairs with
+  int object = 0;                             // the Type0 font, once a page uses the face
+  int resource = 0;                           // its name in the pages' resources: /F<resource>
+  std::vector<bool> used;                     // by glyph id
+  std::vector<QString> unicode;               // by glyph id: the characters the glyph shows
+  std::vector<int32_t> glyphs;                // by UTF-16 code unit, -1 until read
   std::unordered_map<uint32_t, float> pairs;  // kerning by glyph pair (first << 16 | second), design units
 
   uint16_t glyph(char16_t c) {
@@ -199,7 +199,7 @@ struct Face {
       quint32 index = 0;
       int count = 1;
       g = raw.glyphIndexesForChars(&ch, 1, &index, &count) && count == 1 && index < used.size() ? int32_t(index)
-                                                                                                  : 0;
+                                                                                                : 0;
     }
     return uint16_t(g);
   }
@@ -1027,8 +1027,8 @@ bool Writer::write() {
                            .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
                            .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'));
   beginObject(info_);
-  buf_ += "<</Title" + Utf16Hex(doc_.title) + "/Creator(EST03)/Producer(EST03 report engine)/CreationDate(D:" +
-          date.toStdString() + ")>>\n";
+  buf_ += "<</Title" + Utf16Hex(doc_.title) +
+          "/Creator(EST03)/Producer(EST03 report engine)/CreationDate(D:" + date.toStdString() + ")>>\n";
   endObject();
 
   const int64_t xref = written_ + int64_t(buf_.size());
