@@ -335,6 +335,30 @@ TEST(PdfFile, AccentsAndACharacterTheFontLacksReadBack) {
         << fonts.join(QLatin1Char('\n')).toStdString();
 }
 
+// Right-aligned words with kerned pairs, and one drawn by a fallback face, end on their box's edge.
+TEST(PdfFile, KernedAndFallbackWordsEndOnTheRightEdge) {
+  Document doc;
+  FontSpec plain;
+  plain.size = 12;
+  const uint16_t font = doc.fontIndex(plain);
+  const QStringList words = {QStringLiteral("AVATAR"), QStringLiteral("Tôo"), QStringLiteral("WAVY"),
+                             QStringLiteral("\u2713\u2713"), QStringLiteral("Yo\u2713")};
+  Page page;
+  for (qsizetype i = 0; i < words.size(); ++i)
+    page.texts.push_back(
+        {.rect = QRectF(20, 20 + 10 * double(i), 100, 8), .text = words[i], .font = font, .align = Align::Right});
+  doc.pages.push_back(page);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("words.pdf"));
+  WritePdf(doc, path);
+  const std::vector<Word> found = PdfWords(path);
+  ASSERT_EQ(found.size(), size_t(words.size()));
+  for (qsizetype i = 0; i < words.size(); ++i) {
+    EXPECT_EQ(found[size_t(i)].text, words[i]);
+    EXPECT_NEAR(found[size_t(i)].box.right(), 120 * kPtPerMm, 0.1 * kPtPerMm) << words[i].toStdString();
+  }
+}
+
 TEST(PdfFile, APictureIsStoredOnceHoweverManyPagesShowIt) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("small.pdf"));
