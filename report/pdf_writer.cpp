@@ -42,7 +42,7 @@ constexpr double kMmPerPx = 25.4 / kReferenceDpi;
 constexpr double kMinLineWidth = 0.1;    // mm: a hairline still visible on paper
 constexpr double kClipTolerance = 0.05;  // mm a text may pass its box's width before it is clipped
 constexpr size_t kMaxEncoded = 16384;    // texts kept encoded; most numbers are met once
-constexpr int kPageLevel = 1;            // page streams: fast, and nearly as small as the default level
+constexpr int kPageLevel = 3;            // page streams: 15 % smaller than level 1 for 4 % more time; 6 costs 60 %
 constexpr int kObjectLevel = 6;          // fonts and pictures, written once
 constexpr size_t kFlushBytes = 1 << 20;
 
@@ -204,9 +204,9 @@ struct Face {
     return uint16_t(g);
   }
   double advance(uint16_t g) const { return facts.advances[g]; }
-  void use(uint16_t g, const QString& text) {
+  void use(uint16_t g, QChar ch) {
     used[g] = true;
-    if (unicode[g].isEmpty() && g) unicode[g] = text;
+    if (g && unicode[g].isEmpty()) unicode[g] = ch;
   }
 };
 
@@ -336,6 +336,7 @@ class Writer {
   int fontCount_ = 0;
   std::vector<uint16_t> scratch_;
   std::vector<int> scratchFaces_;
+  std::vector<float> scratchKerns_;
 
   struct StoredImage {
     int resource;
@@ -686,7 +687,8 @@ bool Writer::encodeSimple(FontUse& use, const QString& text, Encoded& e) {
   }
   // Kerning between neighbours of the document font's own face; a pair the shaper would replace (a ligature)
   // sends the whole text to the shaper.
-  std::vector<float> kerns(scratch_.size(), 0.f);
+  std::vector<float>& kerns = scratchKerns_;
+  kerns.assign(scratch_.size(), 0.f);
   for (size_t i = 1; i < scratch_.size(); ++i) {
     if (scratchFaces_[i] != use.face || scratchFaces_[i - 1] != use.face) continue;
     kerns[i] = kerning(primary, text[qsizetype(i) - 1].unicode(), text[qsizetype(i)].unicode(), scratch_[i - 1],
@@ -707,7 +709,7 @@ bool Writer::encodeSimple(FontUse& use, const QString& text, Encoded& e) {
       x += kerns[i] * em;
     }
     show.glyph(scratch_[i]);
-    face.use(scratch_[i], text.mid(qsizetype(i), 1));
+    face.use(scratch_[i], text[qsizetype(i)]);
     x += face.advance(scratch_[i]) * em;
   }
   e.runs.back().show = show.finish();
