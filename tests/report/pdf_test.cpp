@@ -392,6 +392,72 @@ TEST(PdfFile, APictureIsStoredOnceHoweverManyPagesShowIt) {
   EXPECT_EQ(page.pixelColor(int(140 * px), int(20 * px)), QColor(Qt::white)) << "nothing left of the picture";
 }
 
+// What poppler draws of a translucent fill, a text wider than its box (clipped at the box's edges, as the
+// screen clips it), an underlined text and an ellipse, at 200 dpi.
+TEST(PdfFile, TranslucentFillsClippedAndUnderlinedTexts) {
+  Document doc;
+  FontSpec plain;
+  plain.size = 10;
+  FontSpec underlined = plain;
+  underlined.underline = true;
+  Page page;
+  page.boxes.push_back({QRectF(10, 10, 30, 10), ShapeType::Rectangle, 0x80FF0000, 0, 0});
+  page.boxes.push_back({QRectF(60, 10, 30, 20), ShapeType::Ellipse, 0xFF0000FF, 0, 0});
+  page.texts.push_back({.rect = QRectF(10, 40, 20, 6),
+                        .text = QStringLiteral("MMMMMMMMMMMMMMMMMMMMMMMM"),
+                        .font = doc.fontIndex(plain)});
+  page.texts.push_back(
+      {.rect = QRectF(10, 60, 80, 6), .text = QStringLiteral("Sublinhado"), .font = doc.fontIndex(underlined)});
+  page.texts.push_back(
+      {.rect = QRectF(10, 70, 80, 6), .text = QStringLiteral("Comum"), .font = doc.fontIndex(plain)});
+  doc.pages.push_back(page);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("drawn.pdf"));
+  WritePdf(doc, path);
+  ExpectWellFormed(path);
+  RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"),
+                                       QStringLiteral("-singlefile"), path, dir.filePath(QStringLiteral("page"))});
+  const QImage image = QImage(dir.filePath(QStringLiteral("page.png"))).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(image.isNull());
+  const double px = 200 / 25.4;
+  auto at = [&](double x, double y) { return image.pixelColor(int(x * px), int(y * px)); };
+  // Dark pixels in a rectangle of millimetres.
+  auto ink = [&](const QRectF& mm) {
+    int dark = 0;
+    for (int y = int(mm.top() * px); y < int(mm.bottom() * px); ++y)
+      for (int x = int(mm.left() * px); x < int(mm.right() * px); ++x) dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+  };
+  const QColor half = at(25, 15);
+  EXPECT_EQ(half.red(), 255);
+  EXPECT_NEAR(half.green(), 127, 3) << "half of the red over white";
+  EXPECT_EQ(at(75, 20), QColor(Qt::blue)) << "the ellipse's centre";
+  EXPECT_EQ(at(61, 11), QColor(Qt::white)) << "outside the ellipse, inside its box";
+  for (QPointF inside : {QPointF(61, 20), QPointF(89, 20), QPointF(75, 11), QPointF(75, 29)})
+    EXPECT_EQ(at(inside.x(), inside.y()), QColor(Qt::blue)) << "within a millimetre of its ends";
+
+  EXPECT_GT(ink(QRectF(10, 40, 20, 6)), 0);
+  EXPECT_EQ(ink(QRectF(30.5, 35, 60, 16)), 0) << "the wide text is cut at its box's right edge";
+
+  // The row of the underline: dark along the whole word, where a plain word has only gaps.
+  auto underlineRow = [&](double top) {
+    int best = 0;
+    for (double y = top + 3; y < top + 6; y += 0.5 / px) best = std::max(best, ink(QRectF(10, y, 15, 0.5 / px)));
+    return best;
+  };
+  EXPECT_GE(underlineRow(60), int(15 * px) - 2);
+  EXPECT_LT(underlineRow(70), int(10 * px));
+}
+
+// A document without pages still makes a valid file: one blank page.
+TEST(PdfFile, ADocumentWithoutPagesGivesOneBlankPage) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("empty.pdf"));
+  WritePdf(Document(), path);
+  ExpectWellFormed(path);
+  EXPECT_EQ(PdfInfo(path)[QStringLiteral("Pages")], QStringLiteral("1"));
+}
+
 TEST(PdfFile, PageSizeTitleAndCreatorReadBack) {
   struct Case {
     QSizeF paper;      // mm
