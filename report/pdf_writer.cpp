@@ -764,21 +764,35 @@ void Writer::encodeShaped(FontUse& use, const QString& text, Encoded& e) {
     if (open) e.runs.back().show = show.finish();
   }
   if (!unmapped) return;
-  // The characters of glyphs met for the first time, read character by character (a ligature's glyph gets
-  // all of its characters).
-  std::map<std::pair<int, uint16_t>, QString> found;
+  // The characters of glyphs met for the first time, read character by character: a ligature's glyph gets the
+  // run of characters it stands for, any other glyph the characters where it first shows.
+  struct Characters {
+    QString text;
+    qsizetype end;  // just after the last character given to the glyph
+    double x;       // where that glyph stands: the same glyph again elsewhere is another one
+  };
+  std::map<std::pair<int, uint16_t>, Characters> found;
   for (qsizetype i = 0; i < text.size();) {
     const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
     for (const QGlyphRun& glyphRun : layout.glyphRuns(int(i), int(n))) {
       const int faceIndex = faceOf(glyphRun.rawFont());
       Face& face = faces_[size_t(faceIndex)];
-      for (quint32 g : glyphRun.glyphIndexes())
-        if (g && g < uint32_t(face.facts.glyphCount) && face.unicode[g].isEmpty())
-          found[{faceIndex, uint16_t(g)}] += text.mid(i, n);
+      const QList<quint32> glyphs = glyphRun.glyphIndexes();
+      const QList<QPointF> positions = glyphRun.positions();
+      for (qsizetype k = 0; k < glyphs.size(); ++k) {
+        const quint32 g = glyphs[k];
+        if (!g || g >= uint32_t(face.facts.glyphCount) || !face.unicode[g].isEmpty()) continue;
+        const double x = positions[k].x();
+        const auto [at, added] = found.try_emplace({faceIndex, uint16_t(g)}, Characters{text.mid(i, n), i + n, x});
+        if (!added && at->second.end == i && at->second.x == x) {
+          at->second.text += text.mid(i, n);
+          at->second.end = i + n;
+        }
+      }
     }
     i += n;
   }
-  for (const auto& [key, characters] : found) faces_[size_t(key.first)].unicode[key.second] = characters;
+  for (const auto& [key, characters] : found) faces_[size_t(key.first)].unicode[key.second] = characters.text;
 }
 
 const Encoded& Writer::encode(FontUse& use, const QString& text) {

@@ -335,27 +335,48 @@ TEST(PdfFile, AccentsAndACharacterTheFontLacksReadBack) {
         << fonts.join(QLatin1Char('\n')).toStdString();
 }
 
-// Right-aligned words with kerned pairs, and one drawn by a fallback face, end on their box's edge.
-TEST(PdfFile, KernedAndFallbackWordsEndOnTheRightEdge) {
+// Right-aligned words end on their box's edge and read back whole: words with kerned pairs, glyphs of a
+// fallback face, DejaVu Sans's ligatures ("fi", "ffi": one glyph for several characters) and a word written
+// with combining accents (both laid out by Qt's shaper).
+TEST(PdfFile, KernedLigatedAndFallbackWordsEndOnTheRightEdge) {
+  struct Case {
+    QString text;
+    const char* family;
+    QString reads;  // as pdftotext gives it back, composed
+  };
+  const std::vector<Case> cases = {
+      {QStringLiteral("AVATAR"), "Arial", QStringLiteral("AVATAR")},
+      {QStringLiteral("Tôo"), "Arial", QStringLiteral("Tôo")},
+      {QStringLiteral("WAVY"), "Arial", QStringLiteral("WAVY")},
+      {QStringLiteral("\u2713\u2713"), "Arial", QStringLiteral("\u2713\u2713")},
+      {QStringLiteral("Yo\u2713"), "Arial", QStringLiteral("Yo\u2713")},
+      {QStringLiteral("Coofinanciado"), "DejaVu Sans", QStringLiteral("Coofinanciado")},  // "oo": two glyphs
+      {QStringLiteral("Confirmado"), "DejaVu Sans", QStringLiteral("Confirmado")},
+      {QStringLiteral("Suffixo"), "DejaVu Sans", QStringLiteral("Suffixo")},
+      {QStringLiteral("Cora\u0063\u0327a\u0303o"), "Arial", QStringLiteral("Coração")},
+  };
   Document doc;
-  FontSpec plain;
-  plain.size = 12;
-  const uint16_t font = doc.fontIndex(plain);
-  const QStringList words = {QStringLiteral("AVATAR"), QStringLiteral("Tôo"), QStringLiteral("WAVY"),
-                             QStringLiteral("\u2713\u2713"), QStringLiteral("Yo\u2713")};
   Page page;
-  for (qsizetype i = 0; i < words.size(); ++i)
-    page.texts.push_back(
-        {.rect = QRectF(20, 20 + 10 * double(i), 100, 8), .text = words[i], .font = font, .align = Align::Right});
+  for (size_t i = 0; i < cases.size(); ++i) {
+    FontSpec font;
+    font.family = QLatin1String(cases[i].family);
+    font.size = 12;
+    page.texts.push_back({.rect = QRectF(20, 20 + 10 * double(i), 100, 8),
+                          .text = cases[i].text,
+                          .font = doc.fontIndex(font),
+                          .align = Align::Right});
+  }
   doc.pages.push_back(page);
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("words.pdf"));
   WritePdf(doc, path);
+  ExpectWellFormed(path);
   const std::vector<Word> found = PdfWords(path);
-  ASSERT_EQ(found.size(), size_t(words.size()));
-  for (qsizetype i = 0; i < words.size(); ++i) {
-    EXPECT_EQ(found[size_t(i)].text, words[i]);
-    EXPECT_NEAR(found[size_t(i)].box.right(), 120 * kPtPerMm, 0.1 * kPtPerMm) << words[i].toStdString();
+  ASSERT_EQ(found.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].reads.toStdString());
+    EXPECT_EQ(found[i].text.normalized(QString::NormalizationForm_C), cases[i].reads);
+    EXPECT_NEAR(found[i].box.right(), 120 * kPtPerMm, 0.1 * kPtPerMm);
   }
 }
 
