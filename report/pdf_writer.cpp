@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 #include "report/errors.h"
@@ -327,7 +328,7 @@ class Writer {
   std::string content_, compressed_;
   Deflater deflater_;
   GraphicsState state_;
-  std::map<int, bool> alphas_;  // partial opacities used: ExtGState /A<alpha> (fill) and /a<alpha> (stroke)
+  std::set<int> alphas_;  // opacities set: ExtGState /A<alpha> (fill) and /a<alpha> (stroke)
 
   std::deque<Face> faces_;
   std::unordered_map<QString, int> faceIndex_;
@@ -338,12 +339,8 @@ class Writer {
   std::vector<int> scratchFaces_;
   std::vector<float> scratchKerns_;
 
-  struct StoredImage {
-    int resource;
-    int object;
-  };
-  std::unordered_map<qint64, StoredImage> images_;
-  std::vector<int> imageObjects_;
+  std::unordered_map<qint64, int> images_;  // by QImage::cacheKey(): the resource, /I<resource>
+  std::vector<int> imageObjects_;           // by resource - 1
 };
 
 // ---- Pages ----
@@ -362,7 +359,7 @@ void Writer::setFill(QRgb color) {
     content_ += "/A";
     Int(content_, qAlpha(color));
     content_ += " gs\n";
-    alphas_[qAlpha(color)];
+    alphas_.insert(qAlpha(color));
   }
   state_.fill = color;
 }
@@ -381,7 +378,7 @@ void Writer::setStroke(QRgb color) {
     content_ += "/a";
     Int(content_, qAlpha(color));
     content_ += " gs\n";
-    alphas_[qAlpha(color)];
+    alphas_.insert(qAlpha(color));
   }
   state_.stroke = color;
 }
@@ -916,7 +913,7 @@ void Writer::writeFont(Face& face) {
 
 int Writer::image(const QImage& picture) {
   const auto found = images_.find(picture.cacheKey());
-  if (found != images_.end()) return found->second.resource;
+  if (found != images_.end()) return found->second;
   const bool alpha = picture.hasAlphaChannel();
   const QImage pixels = picture.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
   const int w = pixels.width(), h = pixels.height();
@@ -947,7 +944,7 @@ int Writer::image(const QImage& picture) {
                Compress(rgb.data(), rgb.size(), kObjectLevel));
   imageObjects_.push_back(object);
   const int resource = int(imageObjects_.size());
-  images_.emplace(picture.cacheKey(), StoredImage{resource, object});
+  images_.emplace(picture.cacheKey(), resource);
   return resource;
 }
 
@@ -1006,7 +1003,7 @@ bool Writer::write() {
     buf_ += " 0 R";
   }
   buf_ += ">>/ExtGState<<";
-  for (const auto& [alpha, unused] : alphas_) {
+  for (int alpha : alphas_) {
     for (const char* op : {"/A", "/a"}) {
       buf_ += op;
       Int(buf_, alpha);
