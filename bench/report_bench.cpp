@@ -1,19 +1,25 @@
 // Report engine figures on the box-list layout (a product row with a four-across list of its boxes under
-// it): pages per second into the page model and into a PDF file, the time until the viewer has the first
-// page of a 5,000-page report on screen, and memory against page count (the model keeps only the pages'
-// own items: texts share the layout's strings, pictures the layout's image).
+// it): pages per second into the page model and into a PDF file (the report's own writer, and for comparison
+// the same pages painted through Qt's PDF engine), the time until the viewer has the first page of a
+// 5,000-page report on screen, and memory against page count (the model keeps only the pages' own items:
+// texts share the layout's strings, pictures the layout's image).
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 
 #include "db/datetime.h"
 #include "report/devices.h"
+#include "report/paint.h"
 #include "report/report.h"
 #include "report/viewer.h"
 #include "tests/support/report_helpers.h"
@@ -87,6 +93,24 @@ void Model(int pages) {
       (after - before) / 1024, double(after - before) / doc.pageCount(), ContentBytesPerPage(doc) / 1024);
 }
 
+// The pages painted through Qt's PDF engine by a PagePainter, as PDF files were once written: the comparison
+// for the report's own writer.
+void WriteThroughQt(const Document& doc, const QString& path) {
+  QPdfWriter writer(path);
+  const bool landscape = doc.paperSize.width() > doc.paperSize.height();
+  writer.setPageLayout(
+      QPageLayout(QPageSize(landscape ? doc.paperSize.transposed() : doc.paperSize, QPageSize::Millimeter),
+                  landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+  writer.setTitle(doc.title);
+  writer.setCreator(QStringLiteral("EST03"));
+  QPainter painter(&writer);
+  PagePainter pages(painter, doc, writer.logicalDpiX() / 25.4);
+  for (int i = 0; i < doc.pageCount(); ++i) {
+    if (i > 0) writer.newPage();
+    pages.paint(i);
+  }
+}
+
 void Pdf(int pages) {
   BoxReport data(pages);
   QTemporaryDir dir;
@@ -95,11 +119,20 @@ void Pdf(int pages) {
   timer.start();
   data.report->generate(doc);
   const double model = timer.nsecsElapsed() / 1e9;
-  WritePdf(doc, dir.filePath(QStringLiteral("boxes.pdf")));
-  const double total = timer.nsecsElapsed() / 1e9;
-  std::printf("pdf    %5d pages: %6.2f s (model %.2f s, file %.2f s), %7.0f pages/s, %.1f MB file\n",
-              doc.pageCount(), total, model, total - model, doc.pageCount() / total,
-              QFileInfo(dir.filePath(QStringLiteral("boxes.pdf"))).size() / 1048576.0);
+  std::printf("pdf    %5d pages: model %.2f s (%.0f pages/s), then the file:\n", doc.pageCount(), model,
+              doc.pageCount() / model);
+  struct Writer {
+    const char* name;
+    std::function<void(const Document&, const QString&)> write;
+  };
+  for (const Writer& w : {Writer{"own writer", WritePdf}, Writer{"Qt QPdfWriter", WriteThroughQt}}) {
+    const QString path = dir.filePath(QStringLiteral("boxes.pdf"));
+    timer.restart();
+    w.write(doc, path);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    std::printf("  %-13s %6.2f s, %7.0f pages/s, %.2f MB file\n", w.name, seconds, doc.pageCount() / seconds,
+                QFileInfo(path).size() / 1048576.0);
+  }
 }
 
 // Time from the start of the viewer's generation to the end of the first page's painting.

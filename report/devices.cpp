@@ -1,15 +1,16 @@
-// PDF files and printers. Both paint the page model through a PagePainter at their own resolution, with the page
-// size and orientation of the layout and no printer margins (the layout has its own).
+// PDF files and printers. PDF files are written from the page model by the report's own writer (pdf_writer.h);
+// printers paint it through a PagePainter at their own resolution, with the page size and orientation of the
+// layout and no printer margins (the layout has its own).
 #include "report/devices.h"
 
 #include <QPageLayout>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
 
 #include "report/errors.h"
 #include "report/paint.h"
+#include "report/pdf_writer.h"
 #include "report/report.h"
 
 namespace est03::report {
@@ -40,17 +41,7 @@ void PaintPages(const Document& doc, QPagedPaintDevice& device, QPainter& painte
 void WritePdf(const Document& doc, const QString& path) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) FailToWrite(file, path);
-  {
-    QPdfWriter writer(&file);
-    writer.setPageLayout(LayoutOf(doc));
-    writer.setTitle(doc.title);
-    writer.setCreator(QStringLiteral("EST03"));
-    QPainter painter;
-    if (!painter.begin(&writer)) throw ReportError("Cannot start the PDF file '" + path.toStdString() + "'");
-    if (doc.pageCount() > 0) PaintPages(doc, writer, painter, 1, doc.pageCount());
-    painter.end();
-  }
-  if (!file.commit()) FailToWrite(file, path);
+  if (!WritePdfFile(doc, file) || !file.commit()) FailToWrite(file, path);
 }
 
 void PrintDocument(const Document& doc, QPrinter& printer, int first, int last) {

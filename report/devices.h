@@ -1,5 +1,6 @@
-// Output devices that take a finished page model: PDF files (selectable text, embedded font subsets) and
-// printers, directly or through Qt's print dialog.
+// Output devices that take a finished page model: PDF files (written by the report's own writer, pdf_writer.h:
+// selectable text, TrueType font subsets embedded, pictures stored once) and printers, directly or through Qt's
+// print dialog.
 #pragma once
 
 #include <QString>

@@ -1,6 +1,6 @@
 // Painting the page model. Millimetres are scaled to the device here; font sizes are scaled so that a point
 // is a point at 100 per cent whatever the device's own resolution. A text wider than its box is clipped to the
-// box's width, as the layout designer drew it; other texts are drawn unclipped, which is cheaper in PDF files.
+// box's width, as the layout designer drew it; other texts are drawn unclipped, which is cheaper on printers.
 #include "report/paint.h"
 
 #include <QFontMetricsF>

@@ -1,5 +1,6 @@
-// The one paint seam of the engine: the screen viewer, the printer and PDF files all draw a page of the page
-// model through a PagePainter, with the painter's origin at the paper's top left corner.
+// The paint seam of the engine: the screen viewer and the printer draw a page of the page model through a
+// PagePainter, with the painter's origin at the paper's top left corner. PDF files are written from the model
+// directly (pdf_writer.h), drawing what a PagePainter draws, in the same order and at the same places.
 #pragma once
 
 #include <QFont>
