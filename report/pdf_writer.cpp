@@ -38,8 +38,6 @@ namespace est03::report {
 namespace {
 
 constexpr double kPtPerMm = 72 / 25.4;
-constexpr double kReferenceDpi = 720;  // the resolution texts are measured at (text_metrics.cpp)
-constexpr double kMmPerPx = 25.4 / kReferenceDpi;
 constexpr double kMinLineWidth = 0.1;    // mm: a hairline still visible on paper
 constexpr double kClipTolerance = 0.05;  // mm a text may pass its box's width before it is clipped
 constexpr size_t kMaxEncoded = 16384;    // texts kept encoded; most numbers are met once
@@ -244,11 +242,7 @@ struct GraphicsState {
 
 class Writer {
  public:
-  Writer(const Document& doc, QIODevice& out) : doc_(doc), out_(out), reference_(1, 1, QImage::Format_ARGB32) {
-    const int dpm = int(kReferenceDpi / 0.0254 + 0.5);
-    reference_.setDotsPerMeterX(dpm);
-    reference_.setDotsPerMeterY(dpm);
-  }
+  Writer(const Document& doc, QIODevice& out) : doc_(doc), out_(out), reference_(MeasureDevice()) {}
   bool write();
 
  private:
@@ -291,6 +285,7 @@ class Writer {
   void writeText(const Page& page, const TextItem& t);
   void setFill(QRgb color);
   void setStroke(QRgb color);
+  void setColor(QRgb color, QRgb& current, const char* op, const char* opacity);
   void setLineWidth(double width);
   void beginText();
   void endText();
@@ -345,43 +340,31 @@ class Writer {
 
 // ---- Pages ----
 
-void Writer::setFill(QRgb color) {
-  if ((color & 0xFFFFFF) != (state_.fill & 0xFFFFFF)) {
+// The colour of fills (rg, opacity /A) or strokes (RG, opacity /a), written only when it changes.
+void Writer::setColor(QRgb color, QRgb& current, const char* op, const char* opacity) {
+  if ((color & 0xFFFFFF) != (current & 0xFFFFFF)) {
     const auto& c = Components();
     content_ += c[qRed(color)];
     content_ += ' ';
     content_ += c[qGreen(color)];
     content_ += ' ';
     content_ += c[qBlue(color)];
-    content_ += " rg\n";
+    content_ += ' ';
+    content_ += op;
+    content_ += '\n';
   }
-  if (qAlpha(color) != qAlpha(state_.fill)) {
-    content_ += "/A";
+  if (qAlpha(color) != qAlpha(current)) {
+    content_ += opacity;
     Int(content_, qAlpha(color));
     content_ += " gs\n";
     alphas_.insert(qAlpha(color));
   }
-  state_.fill = color;
+  current = color;
 }
 
-void Writer::setStroke(QRgb color) {
-  if ((color & 0xFFFFFF) != (state_.stroke & 0xFFFFFF)) {
-    const auto& c = Components();
-    content_ += c[qRed(color)];
-    content_ += ' ';
-    content_ += c[qGreen(color)];
-    content_ += ' ';
-    content_ += c[qBlue(color)];
-    content_ += " RG\n";
-  }
-  if (qAlpha(color) != qAlpha(state_.stroke)) {
-    content_ += "/a";
-    Int(content_, qAlpha(color));
-    content_ += " gs\n";
-    alphas_.insert(qAlpha(color));
-  }
-  state_.stroke = color;
-}
+void Writer::setFill(QRgb color) { setColor(color, state_.fill, "rg", "/A"); }
+
+void Writer::setStroke(QRgb color) { setColor(color, state_.stroke, "RG", "/a"); }
 
 void Writer::setLineWidth(double width) {
   if (width == state_.lineWidth) return;
@@ -610,10 +593,10 @@ FontUse& Writer::fontUse(uint16_t index) {
   use->font = MakeFont(spec);
   const QFontMetricsF m(use->font, &reference_);
   use->size = spec.size * 25.4 / 72;
-  use->ascent = m.ascent() * kMmPerPx;
-  use->descent = m.descent() * kMmPerPx;
-  use->underlinePos = m.underlinePos() * kMmPerPx;
-  use->underlineWidth = m.lineWidth() * kMmPerPx;
+  use->ascent = m.ascent() * kMmPerMeasureUnit;
+  use->descent = m.descent() * kMmPerMeasureUnit;
+  use->underlinePos = m.underlinePos() * kMmPerMeasureUnit;
+  use->underlineWidth = m.lineWidth() * kMmPerMeasureUnit;
   use->underline = spec.underline;
   use->face = faceOf(QRawFont::fromFont(use->font));
   Face& face = faces_[size_t(use->face)];
@@ -722,7 +705,7 @@ void Writer::encodeShaped(FontUse& use, const QString& text, Encoded& e) {
   layout.beginLayout();
   const QTextLine line = layout.createLine();
   layout.endLayout();
-  e.width = line.horizontalAdvance() * kMmPerPx;
+  e.width = line.horizontalAdvance() * kMmPerMeasureUnit;
   const double baseline = line.ascent();
   bool unmapped = false;
   for (const QGlyphRun& glyphRun : layout.glyphRuns()) {
@@ -742,7 +725,7 @@ void Writer::encodeShaped(FontUse& use, const QString& text, Encoded& e) {
         // A new run where the glyphs leave the baseline (marks placed above or below).
         if (open) e.runs.back().show = show.finish();
         show = ShowBuilder();
-        e.runs.push_back({faceIndex, p.x() * kMmPerPx, (p.y() - baseline) * kMmPerPx, {}});
+        e.runs.push_back({faceIndex, p.x() * kMmPerMeasureUnit, (p.y() - baseline) * kMmPerMeasureUnit, {}});
         open = true;
         penX = p.x();
         y = p.y();

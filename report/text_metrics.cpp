@@ -2,12 +2,6 @@
 #include "report/text_metrics.h"
 
 namespace est03::report {
-namespace {
-
-constexpr double kDpi = 720;
-constexpr double kMmPerUnit = 25.4 / kDpi;
-
-}  // namespace
 
 QFont MakeFont(const FontSpec& spec) {
   QFont f(spec.family);
@@ -19,11 +13,15 @@ QFont MakeFont(const FontSpec& spec) {
   return f;
 }
 
-TextMetrics::TextMetrics() : device_(1, 1, QImage::Format_ARGB32) {
-  int dpm = static_cast<int>(kDpi / 0.0254 + 0.5);
-  device_.setDotsPerMeterX(dpm);
-  device_.setDotsPerMeterY(dpm);
+QImage MeasureDevice() {
+  QImage device(1, 1, QImage::Format_ARGB32);
+  const int dpm = static_cast<int>(kMeasureDpi / 0.0254 + 0.5);
+  device.setDotsPerMeterX(dpm);
+  device.setDotsPerMeterY(dpm);
+  return device;
 }
+
+TextMetrics::TextMetrics() : device_(MeasureDevice()) {}
 
 TextMetrics::Measured& TextMetrics::measured(const FontSpec& font) {
   for (Measured& m : cache_)
@@ -33,12 +31,12 @@ TextMetrics::Measured& TextMetrics::measured(const FontSpec& font) {
   return cache_.back();
 }
 
-double TextMetrics::lineHeight(const FontSpec& font) { return metrics(font).lineSpacing() * kMmPerUnit; }
+double TextMetrics::lineHeight(const FontSpec& font) { return metrics(font).lineSpacing() * kMmPerMeasureUnit; }
 
 double TextMetrics::width(const FontSpec& font, const QString& text) {
   Measured& m = measured(font);
   auto found = m.widths.constFind(text);
-  if (found != m.widths.cend()) return *found * kMmPerUnit;
+  if (found != m.widths.cend()) return *found * kMmPerMeasureUnit;
   // Kept within bounds: most numbers are met once, and a long report would otherwise keep them all.
   constexpr qsizetype kMaxWidths = 16384;
   if (widthCount_ >= kMaxWidths) {
@@ -46,7 +44,7 @@ double TextMetrics::width(const FontSpec& font, const QString& text) {
     widthCount_ = 0;
   }
   ++widthCount_;
-  return *m.widths.insert(text, m.metrics->horizontalAdvance(text)) * kMmPerUnit;
+  return *m.widths.insert(text, m.metrics->horizontalAdvance(text)) * kMmPerMeasureUnit;
 }
 
 bool TextMetrics::fits(const FontSpec& font, const QString& text, double widthMm) {
@@ -59,7 +57,7 @@ bool TextMetrics::fits(const FontSpec& font, const QString& text, double widthMm
     sum += advance;
   }
   // Kerning moves a character by a small part of its width: a sum well inside the room settles it.
-  if (sum * kMmPerUnit <= widthMm * 0.97) return true;
+  if (sum * kMmPerMeasureUnit <= widthMm * 0.97) return true;
   return width(font, text) <= widthMm;
 }
 
@@ -67,7 +65,7 @@ QStringList TextMetrics::wrap(const FontSpec& font, const QString& text, double 
   QStringList lines;
   if (text.isEmpty()) return lines;
   QFontMetricsF& m = metrics(font);
-  const double limit = widthMm / kMmPerUnit;
+  const double limit = widthMm / kMmPerMeasureUnit;
   QString normalized = text;
   normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
   for (const QString& paragraph : normalized.split(QLatin1Char('\n'))) {

@@ -18,6 +18,11 @@ namespace est03::report {
 // The font a device paints a FontSpec with (size still in points; the paint seam scales it).
 QFont MakeFont(const FontSpec& spec);
 
+// The resolution texts are measured at, and a device of that resolution to measure and lay out texts on.
+constexpr double kMeasureDpi = 720;
+constexpr double kMmPerMeasureUnit = 25.4 / kMeasureDpi;
+QImage MeasureDevice();
+
 class TextMetrics {
  public:
   TextMetrics();
