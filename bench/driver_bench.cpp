@@ -126,8 +126,9 @@ void PrepareRun(TF_REstoqueGeral& w, int quebra, bool analitico) {
 
 // The analytic line report with addressed boxes apart: its bare statements (the main one, then both box lists
 // of every master row, each prepared once and run with the values the report gives it), then the report's own
-// stages in this process. Returns the seconds of the bare statements.
-double AnalyticStages() {
+// stages in this process. Returns the seconds of the bare statements. With modelOnly, the page model alone (for
+// a profiler): no bare statements, no PDF.
+double AnalyticStages(bool modelOnly) {
   TF_REstoqueGeral a;
   a.FormCreate();
   PrepareRun(a, 0, true);
@@ -138,6 +139,16 @@ double AnalyticStages() {
   est03::db::Query bareMain, bareLists[2];
   CopyStatement(aMain, bareMain);
   std::vector<std::vector<est03::Variant>> values[2];
+  if (modelOnly) {
+    est03::report::Report& report = a.PrepareReport(aMain);
+    est03::report::Document doc;
+    const auto start = Clock::now();
+    report.generate(doc);
+    const double model = Seconds(start);
+    std::printf("Analytic line report, addressed boxes apart (%d pages): page model %.3f s (%.0f pages/s)\n",
+                doc.pageCount(), model, doc.pageCount() / model);
+    return 0;
+  }
   for (aMain.first(); !aMain.eof(); aMain.next()) {
     for (int k = 0; k < 2; ++k) {
       lists[k]->close();
@@ -194,9 +205,9 @@ int main(int argc, char** argv) {
   est03::db::Database database("Data_Base");
   database.attach(est03::db::OpenSqliteDatabase(db, est03::db::HostExtension()));
   est03::ui::RecordingMessageService messages;
-  // "stages" after the box count: the analytic report's stages alone.
-  if (argc > 2 && std::string(argv[2]) == "stages") {
-    AnalyticStages();
+  // "stages" after the box count: the analytic report's stages alone; "model": its page model alone.
+  if (argc > 2 && (std::string(argv[2]) == "stages" || std::string(argv[2]) == "model")) {
+    AnalyticStages(std::string(argv[2]) == "model");
     return 0;
   }
 
@@ -267,7 +278,7 @@ int main(int argc, char** argv) {
   std::printf("  the bare statement alone %.3f ms: handler, segment switching and preparation add %.3f ms\n",
               1000 * medianBare, 1000 * (medianReopen - medianBare));
 
-  const double bareAll = AnalyticStages();
+  const double bareAll = AnalyticStages(false);
 
   // Each break as a PDF through est03-report, as a user runs it, against its bare statement(s).
   std::printf("PDF through est03-report, %d boxes (one run each):\n", boxes);
