@@ -96,6 +96,47 @@ void CopyStatement(est03::db::Query& from, est03::db::Query& to) {
   }
 }
 
+// A digest of a page model (every item's place, text, colours and font), to tell whether two runs built the
+// same pages.
+uint64_t Digest(const est03::report::Document& doc) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](const void* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+  };
+  auto value = [&](auto v) { mix(&v, sizeof v); };
+  auto rect = [&](const QRectF& r) {
+    for (double v : {r.x(), r.y(), r.width(), r.height()}) value(v);
+  };
+  for (const est03::report::Page& page : doc.pages) {
+    value(page.number);
+    for (const est03::report::TextItem& t : page.texts) {
+      rect(t.rect);
+      mix(t.text.constData(), size_t(t.text.size()) * sizeof(QChar));
+      value(t.color);
+      value(t.font);
+      value(t.align);
+      value(t.valign);
+      value(t.pageText);
+    }
+    for (const est03::report::LineItem& l : page.lines) {
+      for (double v : {l.line.x1(), l.line.y1(), l.line.x2(), l.line.y2(), l.width}) value(v);
+      value(l.color);
+    }
+    for (const est03::report::BoxItem& b : page.boxes) {
+      rect(b.rect);
+      value(b.shape);
+      value(b.fill);
+      value(b.pen);
+      value(b.penWidth);
+    }
+    for (const est03::report::PictureItem& p : page.pictures) {
+      rect(p.rect);
+      value(p.image.cacheKey() != 0);
+    }
+  }
+  return h;
+}
+
 // est03-sql's bindings for the parameters a query holds bound.
 std::string Bindings(est03::db::Query& q) {
   std::string args;
@@ -141,12 +182,15 @@ double AnalyticStages(bool modelOnly) {
   std::vector<std::vector<est03::Variant>> values[2];
   if (modelOnly) {
     est03::report::Report& report = a.PrepareReport(aMain);
+    report.setPrintDateTime(est03::EncodeDate(2026, 1, 2) + 0.5);  // the same pages from run to run
     est03::report::Document doc;
     const auto start = Clock::now();
     report.generate(doc);
     const double model = Seconds(start);
-    std::printf("Analytic line report, addressed boxes apart (%d pages): page model %.3f s (%.0f pages/s)\n",
-                doc.pageCount(), model, doc.pageCount() / model);
+    std::printf(
+        "Analytic line report, addressed boxes apart (%d pages): page model %.3f s (%.0f pages/s), digest "
+        "%016llx\n",
+        doc.pageCount(), model, doc.pageCount() / model, static_cast<unsigned long long>(Digest(doc)));
     return 0;
   }
   for (aMain.first(); !aMain.eof(); aMain.next()) {
