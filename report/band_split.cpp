@@ -26,18 +26,24 @@ double SplitPoint(const BandLayout& band, double avail) {
 
 namespace {
 
-// Moves the items above the cut to `head` and keeps the others in place, moved by `dy`: a band continued over
-// many pages passes each of its items once per page, without copying them into new storage.
+// Moves the items above the cut to `head` and keeps the others in order, moved by `dy`: a band continued over
+// many pages passes each of its items once per page, without copying them into new storage. The items above
+// the cut at the front of the list are only counted as given (their places stay), so that the kept ones after
+// them do not move up in the list at every cut.
 template <typename Item, typename Above, typename Move>
-void Partition(std::vector<Item>& all, std::vector<Item>& head, Above above, Move move) {
-  size_t kept = 0;
-  for (Item& item : all) {
+void Partition(std::vector<Item>& all, size_t& given, std::vector<Item>& head, Above above, Move move) {
+  size_t kept = given;
+  bool front = true;
+  for (size_t i = given; i < all.size(); ++i) {
+    Item& item = all[i];
     if (above(item)) {
       head.push_back(std::move(item));
+      if (front) given = kept = i + 1;
       continue;
     }
+    front = false;
     move(item);
-    if (&all[kept] != &item) all[kept] = std::move(item);
+    if (kept != i) all[kept] = std::move(item);
     ++kept;
   }
   all.erase(all.begin() + long(kept), all.end());
@@ -120,13 +126,14 @@ BandLayout SplitOff(BandLayout& band, double at) {
   // the continuation starts with; shapes and lines crossing the cut are drawn in two parts.
   const double dy = pushDown - at;
   Partition(
-      band.items.texts, head.items.texts, [&](const TextItem& t) { return t.rect.top() < at - kEps; },
-      [&](TextItem& t) { t.rect.translate(0, dy); });
+      band.items.texts, band.given.texts, head.items.texts,
+      [&](const TextItem& t) { return t.rect.top() < at - kEps; }, [&](TextItem& t) { t.rect.translate(0, dy); });
   Partition(
-      band.items.pictures, head.items.pictures, [&](const PictureItem& p) { return p.rect.top() < at - kEps; },
+      band.items.pictures, band.given.pictures, head.items.pictures,
+      [&](const PictureItem& p) { return p.rect.top() < at - kEps; },
       [&](PictureItem& p) { p.rect.translate(0, dy); });
   Partition(
-      band.items.boxes, head.items.boxes,
+      band.items.boxes, band.given.boxes, head.items.boxes,
       [&](const BoxItem& b) {
         if (b.rect.bottom() <= at + kEps) return true;
         if (b.rect.top() < at - kEps) {
@@ -141,7 +148,7 @@ BandLayout SplitOff(BandLayout& band, double at) {
         b.rect = QRectF(b.rect.left(), from + dy, b.rect.width(), b.rect.bottom() - from);
       });
   Partition(
-      band.items.lines, head.items.lines,
+      band.items.lines, band.given.lines, head.items.lines,
       [&](const LineItem& l) {
         const double high = std::min(l.line.y1(), l.line.y2()), low = std::max(l.line.y1(), l.line.y2());
         if (low <= at + kEps && high < at - kEps) return true;
@@ -161,6 +168,7 @@ BandLayout SplitOff(BandLayout& band, double at) {
         l.line.translate(0, dy);
       });
   tail.items = std::move(band.items);
+  tail.given = band.given;
   if (pushDown > 0) {
     for (Span& a : tail.atoms) {
       a.top += pushDown;

@@ -78,8 +78,15 @@ struct BandLayout {
   std::vector<Reprint> reprints;
   RowPtr row;  // the main report's row this band printed with
   Origin origin;
+  // A band split page after page gives its items to the pages from the front of its lists: the first `given`
+  // items of each list have been moved out (their places hold moved-from items), so that the items that stay
+  // are not moved up at every cut. Dropped before the band's items are placed.
+  struct Given {
+    size_t texts = 0, lines = 0, boxes = 0, pictures = 0;
+  } given;
 
   void append(BandLayout&& inner, double dx, double dy);
+  void dropGiven();
 };
 
 // band_split.cpp
