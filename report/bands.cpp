@@ -69,6 +69,9 @@ void BandLayout::append(BandLayout&& inner, double dx, double dy) {
 }
 
 void BandLayout::dropGiven() {
+  for (size_t i = given.texts; i < pending.end; ++i)
+    for (double d : pending.dys) items.texts[i].rect.translate(0, d);
+  pending = {};
   auto drop = [](auto& list, size_t& n) {
     list.erase(list.begin(), list.begin() + long(n));
     n = 0;

@@ -84,8 +84,17 @@ struct BandLayout {
   struct Given {
     size_t texts = 0, lines = 0, boxes = 0, pictures = 0;
   } given;
+  // The texts kept by the cuts so far that are not shifted yet: texts[given.texts, end) still move down by each
+  // of `dys` in turn, and `highest[i]` is the top of the highest of texts[i, end) before those moves; a cut that
+  // reaches none of them only adds its move to `dys`.
+  struct PendingTexts {
+    size_t end = 0;
+    std::vector<double> dys;
+    std::vector<double> highest;
+  } pending;
 
   void append(BandLayout&& inner, double dx, double dy);
+  // Makes the items what they would be without `given` and `pending`.
   void dropGiven();
 };
 
