@@ -96,6 +96,47 @@ void CopyStatement(est03::db::Query& from, est03::db::Query& to) {
   }
 }
 
+// A digest of a page model (every item's place, text, colours and font), to tell whether two runs built the
+// same pages.
+uint64_t Digest(const est03::report::Document& doc) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](const void* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+  };
+  auto value = [&](auto v) { mix(&v, sizeof v); };
+  auto rect = [&](const QRectF& r) {
+    for (double v : {r.x(), r.y(), r.width(), r.height()}) value(v);
+  };
+  for (const est03::report::Page& page : doc.pages) {
+    value(page.number);
+    for (const est03::report::TextItem& t : page.texts) {
+      rect(t.rect);
+      mix(t.text.constData(), size_t(t.text.size()) * sizeof(QChar));
+      value(t.color);
+      value(t.font);
+      value(t.align);
+      value(t.valign);
+      value(t.pageText);
+    }
+    for (const est03::report::LineItem& l : page.lines) {
+      for (double v : {l.line.x1(), l.line.y1(), l.line.x2(), l.line.y2(), l.width}) value(v);
+      value(l.color);
+    }
+    for (const est03::report::BoxItem& b : page.boxes) {
+      rect(b.rect);
+      value(b.shape);
+      value(b.fill);
+      value(b.pen);
+      value(b.penWidth);
+    }
+    for (const est03::report::PictureItem& p : page.pictures) {
+      rect(p.rect);
+      value(p.image.cacheKey() != 0);
+    }
+  }
+  return h;
+}
+
 // est03-sql's bindings for the parameters a query holds bound.
 std::string Bindings(est03::db::Query& q) {
   std::string args;
@@ -126,8 +167,9 @@ void PrepareRun(TF_REstoqueGeral& w, int quebra, bool analitico) {
 
 // The analytic line report with addressed boxes apart: its bare statements (the main one, then both box lists
 // of every master row, each prepared once and run with the values the report gives it), then the report's own
-// stages in this process. Returns the seconds of the bare statements.
-double AnalyticStages() {
+// stages in this process. Returns the seconds of the bare statements. With modelOnly, the page model alone (for
+// a profiler): no bare statements, no PDF.
+double AnalyticStages(bool modelOnly) {
   TF_REstoqueGeral a;
   a.FormCreate();
   PrepareRun(a, 0, true);
@@ -138,6 +180,19 @@ double AnalyticStages() {
   est03::db::Query bareMain, bareLists[2];
   CopyStatement(aMain, bareMain);
   std::vector<std::vector<est03::Variant>> values[2];
+  if (modelOnly) {
+    est03::report::Report& report = a.PrepareReport(aMain);
+    report.setPrintDateTime(est03::EncodeDate(2026, 1, 2) + 0.5);  // the same pages from run to run
+    est03::report::Document doc;
+    const auto start = Clock::now();
+    report.generate(doc);
+    const double model = Seconds(start);
+    std::printf(
+        "Analytic line report, addressed boxes apart (%d pages): page model %.3f s (%.0f pages/s), digest "
+        "%016llx\n",
+        doc.pageCount(), model, doc.pageCount() / model, static_cast<unsigned long long>(Digest(doc)));
+    return 0;
+  }
   for (aMain.first(); !aMain.eof(); aMain.next()) {
     for (int k = 0; k < 2; ++k) {
       lists[k]->close();
@@ -194,9 +249,9 @@ int main(int argc, char** argv) {
   est03::db::Database database("Data_Base");
   database.attach(est03::db::OpenSqliteDatabase(db, est03::db::HostExtension()));
   est03::ui::RecordingMessageService messages;
-  // "stages" after the box count: the analytic report's stages alone.
-  if (argc > 2 && std::string(argv[2]) == "stages") {
-    AnalyticStages();
+  // "stages" after the box count: the analytic report's stages alone; "model": its page model alone.
+  if (argc > 2 && (std::string(argv[2]) == "stages" || std::string(argv[2]) == "model")) {
+    AnalyticStages(std::string(argv[2]) == "model");
     return 0;
   }
 
@@ -267,7 +322,7 @@ int main(int argc, char** argv) {
   std::printf("  the bare statement alone %.3f ms: handler, segment switching and preparation add %.3f ms\n",
               1000 * medianBare, 1000 * (medianReopen - medianBare));
 
-  const double bareAll = AnalyticStages();
+  const double bareAll = AnalyticStages(false);
 
   // Each break as a PDF through est03-report, as a user runs it, against its bare statement(s).
   std::printf("PDF through est03-report, %d boxes (one run each):\n", boxes);

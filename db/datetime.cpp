@@ -2,9 +2,9 @@
 // of day as the absolute fraction, as the runtime's date-times do.
 #include "db/datetime.h"
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 
 namespace est03 {
@@ -49,6 +49,16 @@ bool ValidDate(int y, int m, int d) {
   int max = kDays[m - 1];
   if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) max = 29;
   return d <= max;
+}
+
+// Appends v as printf's "%0*d" would (at least `width` characters, zeros after the sign).
+void AppendPadded(std::string& out, int v, int width) {
+  char buf[16];
+  char* end = std::to_chars(buf, buf + sizeof buf, v < 0 ? -static_cast<long>(v) : v).ptr;
+  const int digits = static_cast<int>(end - buf) + (v < 0 ? 1 : 0);
+  if (v < 0) out += '-';
+  if (digits < width) out.append(static_cast<size_t>(width - digits), '0');
+  out.append(buf, end);
 }
 
 }  // namespace
@@ -106,41 +116,33 @@ std::string FormatDateTime(std::string_view format, double days) {
   DecodeTime(days, h, mi, s, ms);
   const FormatSettings& fs = formatSettings();
   std::string out;
-  char buf[16];
+  out.reserve(format.size() + 4);
   size_t i = 0;
   auto starts = [&](std::string_view tok) { return format.substr(i, tok.size()) == tok; };
   while (i < format.size()) {
     if (starts("yyyy")) {
-      std::snprintf(buf, sizeof buf, "%04d", y);
-      out += buf;
+      AppendPadded(out, y, 4);
       i += 4;
     } else if (starts("yy")) {
-      std::snprintf(buf, sizeof buf, "%02d", y % 100);
-      out += buf;
+      AppendPadded(out, y % 100, 2);
       i += 2;
     } else if (starts("dd")) {
-      std::snprintf(buf, sizeof buf, "%02d", d);
-      out += buf;
+      AppendPadded(out, d, 2);
       i += 2;
     } else if (starts("mm")) {
-      std::snprintf(buf, sizeof buf, "%02d", mo);
-      out += buf;
+      AppendPadded(out, mo, 2);
       i += 2;
     } else if (starts("hh")) {
-      std::snprintf(buf, sizeof buf, "%02d", h);
-      out += buf;
+      AppendPadded(out, h, 2);
       i += 2;
     } else if (starts("nn")) {
-      std::snprintf(buf, sizeof buf, "%02d", mi);
-      out += buf;
+      AppendPadded(out, mi, 2);
       i += 2;
     } else if (starts("ss")) {
-      std::snprintf(buf, sizeof buf, "%02d", s);
-      out += buf;
+      AppendPadded(out, s, 2);
       i += 2;
     } else if (starts("zzz")) {
-      std::snprintf(buf, sizeof buf, "%03d", ms);
-      out += buf;
+      AppendPadded(out, ms, 3);
       i += 3;
     } else {
       char c = format[i++];

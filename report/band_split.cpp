@@ -26,21 +26,81 @@ double SplitPoint(const BandLayout& band, double avail) {
 
 namespace {
 
-// Moves the items above the cut to `head` and keeps the others in place, moved by `dy`: a band continued over
-// many pages passes each of its items once per page, without copying them into new storage.
+// Moves the items of all[from, end) above the cut to `head` and keeps the others in order, moved by `dy`: a band
+// continued over many pages passes each of its items once per page, without copying them into new storage.
+// With `countFront`, the items above the cut at the front of the range are only counted (their places stay,
+// holding moved-from items), so that the kept ones after them do not move up in the list at every cut; the
+// result is where the kept items start.
 template <typename Item, typename Above, typename Move>
-void Partition(std::vector<Item>& all, std::vector<Item>& head, Above above, Move move) {
-  size_t kept = 0;
-  for (Item& item : all) {
+size_t Partition(std::vector<Item>& all, size_t from, bool countFront, std::vector<Item>& head, Above above,
+                 Move move) {
+  size_t kept = from, start = from;
+  bool front = countFront;
+  for (size_t i = from; i < all.size(); ++i) {
+    Item& item = all[i];
     if (above(item)) {
       head.push_back(std::move(item));
+      if (front) start = kept = i + 1;
       continue;
     }
+    front = false;
     move(item);
-    if (&all[kept] != &item) all[kept] = std::move(item);
+    if (kept != i) all[kept] = std::move(item);
     ++kept;
   }
   all.erase(all.begin() + long(kept), all.end());
+  return start;
+}
+
+// The moves a pending text still has to make, in the order the cuts made them.
+double Settled(double top, const std::vector<double>& dys) {
+  for (double d : dys) top += d;
+  return top;
+}
+
+void Settle(TextItem& t, const std::vector<double>& dys) {
+  for (double d : dys) t.rect.translate(0, d);
+}
+
+// The texts' part of a cut. Texts a cut keeps wait as pending instead of being moved at every cut: each is
+// moved by all the cuts' moves in turn when a cut reaches it (the same sums in the same order as moving it at
+// every cut), and the highest top among those after it tells whether the cut can reach past it.
+void CutTexts(BandLayout& band, std::vector<TextItem>& head, double at, double dy) {
+  std::vector<TextItem>& all = band.items.texts;
+  size_t& given = band.given.texts;
+  BandLayout::PendingTexts& pending = band.pending;
+  const double limit = at - kEps;
+  bool waiting = false;
+  if (pending.end > given) {
+    size_t i = given;
+    for (; i < pending.end && Settled(all[i].rect.top(), pending.dys) < limit; ++i) {
+      Settle(all[i], pending.dys);
+      head.push_back(std::move(all[i]));
+    }
+    given = i;
+    waiting = i < pending.end;
+    if (waiting && Settled(pending.highest[i], pending.dys) < limit) {
+      // A text further down reaches above the cut: all of them are moved now and cut one by one.
+      for (size_t k = i; k < pending.end; ++k) Settle(all[k], pending.dys);
+      waiting = false;
+    }
+  }
+  if (!waiting) pending = {};
+  const size_t from = waiting ? pending.end : given;
+  const size_t start = Partition(
+      all, from, !waiting, head, [&](const TextItem& t) { return t.rect.top() < limit; },
+      [&](TextItem& t) { t.rect.translate(0, dy); });
+  if (waiting) {
+    pending.dys.push_back(dy);
+    return;
+  }
+  given = start;
+  if (all.size() <= given) return;
+  // The texts this cut kept (moved already) wait for the next cuts.
+  pending.end = all.size();
+  pending.highest.assign(all.size(), 0);
+  double highest = all.back().rect.top();
+  for (size_t k = all.size(); k-- > given;) pending.highest[k] = highest = std::min(highest, all[k].rect.top());
 }
 
 }  // namespace
@@ -119,14 +179,13 @@ BandLayout SplitOff(BandLayout& band, double at) {
   // The items: the ones above the cut go to the head, the others stay, moved up by the cut and down by what
   // the continuation starts with; shapes and lines crossing the cut are drawn in two parts.
   const double dy = pushDown - at;
-  Partition(
-      band.items.texts, head.items.texts, [&](const TextItem& t) { return t.rect.top() < at - kEps; },
-      [&](TextItem& t) { t.rect.translate(0, dy); });
-  Partition(
-      band.items.pictures, head.items.pictures, [&](const PictureItem& p) { return p.rect.top() < at - kEps; },
+  CutTexts(band, head.items.texts, at, dy);
+  band.given.pictures = Partition(
+      band.items.pictures, band.given.pictures, true, head.items.pictures,
+      [&](const PictureItem& p) { return p.rect.top() < at - kEps; },
       [&](PictureItem& p) { p.rect.translate(0, dy); });
-  Partition(
-      band.items.boxes, head.items.boxes,
+  band.given.boxes = Partition(
+      band.items.boxes, band.given.boxes, true, head.items.boxes,
       [&](const BoxItem& b) {
         if (b.rect.bottom() <= at + kEps) return true;
         if (b.rect.top() < at - kEps) {
@@ -140,8 +199,8 @@ BandLayout SplitOff(BandLayout& band, double at) {
         const double from = b.rect.top() < at - kEps ? at : b.rect.top();
         b.rect = QRectF(b.rect.left(), from + dy, b.rect.width(), b.rect.bottom() - from);
       });
-  Partition(
-      band.items.lines, head.items.lines,
+  band.given.lines = Partition(
+      band.items.lines, band.given.lines, true, head.items.lines,
       [&](const LineItem& l) {
         const double high = std::min(l.line.y1(), l.line.y2()), low = std::max(l.line.y1(), l.line.y2());
         if (low <= at + kEps && high < at - kEps) return true;
@@ -161,6 +220,8 @@ BandLayout SplitOff(BandLayout& band, double at) {
         l.line.translate(0, dy);
       });
   tail.items = std::move(band.items);
+  tail.given = band.given;
+  tail.pending = std::move(band.pending);
   if (pushDown > 0) {
     for (Span& a : tail.atoms) {
       a.top += pushDown;

@@ -68,6 +68,20 @@ void BandLayout::append(BandLayout&& inner, double dx, double dy) {
   }
 }
 
+void BandLayout::dropGiven() {
+  for (size_t i = given.texts; i < pending.end; ++i)
+    for (double d : pending.dys) items.texts[i].rect.translate(0, d);
+  pending = {};
+  auto drop = [](auto& list, size_t& n) {
+    list.erase(list.begin(), list.begin() + long(n));
+    n = 0;
+  };
+  drop(items.texts, given.texts);
+  drop(items.lines, given.lines);
+  drop(items.boxes, given.boxes);
+  drop(items.pictures, given.pictures);
+}
+
 std::optional<BandLayout> Renderer::render(BoundBand& band, const Row& row) { return layOut(band, row, true); }
 
 std::optional<BandLayout> Renderer::renderFixed(BoundBand& band, const Row& row) {

@@ -78,8 +78,24 @@ struct BandLayout {
   std::vector<Reprint> reprints;
   RowPtr row;  // the main report's row this band printed with
   Origin origin;
+  // A band split page after page gives its items to the pages from the front of its lists: the first `given`
+  // items of each list have been moved out (their places hold moved-from items), so that the items that stay
+  // are not moved up at every cut. Dropped before the band's items are placed.
+  struct Given {
+    size_t texts = 0, lines = 0, boxes = 0, pictures = 0;
+  } given;
+  // The texts kept by the cuts so far that are not shifted yet: texts[given.texts, end) still move down by each
+  // of `dys` in turn, and `highest[i]` is the top of the highest of texts[i, end) before those moves; a cut that
+  // reaches none of them only adds its move to `dys`.
+  struct PendingTexts {
+    size_t end = 0;
+    std::vector<double> dys;
+    std::vector<double> highest;
+  } pending;
 
   void append(BandLayout&& inner, double dx, double dy);
+  // Makes the items what they would be without `given` and `pending`.
+  void dropGiven();
 };
 
 // band_split.cpp

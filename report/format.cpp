@@ -2,9 +2,8 @@
 // the host's runtime does, so 12.345 with two decimals prints "12,35" although its binary value lies below.
 #include "report/format.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "db/datetime.h"
 #include "db/errors.h"
@@ -15,12 +14,15 @@ namespace {
 // Digits of |value| rounded to `decimals` places: integer part and fraction part as digit strings.
 void DecimalDigits(double magnitude, int decimals, std::string& intPart, std::string& fracPart) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", magnitude);  // d.dddddddddddddde±x: 15 significant digits
+  // As printf's "%.14e": d.dddddddddddddde±x, 15 significant digits.
+  const char* end = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 14).ptr;
   std::string digits;
+  digits.reserve(32);
   digits += buf[0];
   const char* p = buf + 2;
   while (*p >= '0' && *p <= '9') digits += *p++;
-  int exponent = std::atoi(p + 1);
+  int exponent = 0;
+  std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
   // Position of the decimal point within digits: after (exponent + 1) digits.
   int point = exponent + 1;
   if (point < 0) {
@@ -107,11 +109,16 @@ std::string NumberFormat::render(const Section& s, double magnitude) const {
   if (!s.hasDigits) return s.prefix + s.suffix;
   std::string intPart, fracPart;
   DecimalDigits(magnitude, s.maxFrac, intPart, fracPart);
+  return compose(s, std::move(intPart), std::move(fracPart));
+}
+
+std::string NumberFormat::compose(const Section& s, std::string intPart, std::string fracPart) const {
   while (static_cast<int>(fracPart.size()) > s.minFrac && fracPart.back() == '0') fracPart.pop_back();
   if (static_cast<int>(intPart.size()) < s.minInt)
     intPart.insert(0, static_cast<size_t>(s.minInt) - intPart.size(), '0');
   const FormatSettings& fs = formatSettings();
   std::string out = s.prefix;
+  out.reserve(s.prefix.size() + intPart.size() * 4 / 3 + fracPart.size() + s.suffix.size() + 2);
   for (size_t i = 0; i < intPart.size(); ++i) {
     if (s.grouping && i > 0 && (intPart.size() - i) % 3 == 0) out += fs.thousandSeparator;
     out += intPart[i];
@@ -139,8 +146,10 @@ std::string NumberFormat::apply(double value) const {
     if (sections_.size() > 2) return sections_[2].prefix + sections_[2].suffix;
     return render(pos, 0);
   }
-  if (negative && sections_.size() == 1) return "-" + render(pos, magnitude);
-  return render(chosen, magnitude);
+  // The digits are the chosen section's already.
+  std::string text =
+      chosen.hasDigits ? compose(chosen, std::move(intPart), std::move(fracPart)) : chosen.prefix + chosen.suffix;
+  return negative && sections_.size() == 1 ? "-" + text : text;
 }
 
 std::string FormatFloat(std::string_view format, double value) { return NumberFormat(format).apply(value); }

@@ -29,6 +29,8 @@ class NumberFormat {
   };
   static Section parse(std::string_view text);
   std::string render(const Section& s, double magnitude) const;
+  // The section's text around digits already rounded to its decimals.
+  std::string compose(const Section& s, std::string intPart, std::string fracPart) const;
   std::vector<Section> sections_;
 };
 

@@ -36,6 +36,13 @@ void PageItems::append(PageItems&& other, double dx, double dy) {
   other.clear();
 }
 
+void PageItems::translate(double dx, double dy) {
+  for (TextItem& t : texts) t.rect.translate(dx, dy);
+  for (LineItem& l : lines) l.line.translate(dx, dy);
+  for (BoxItem& b : boxes) b.rect.translate(dx, dy);
+  for (PictureItem& p : pictures) p.rect.translate(dx, dy);
+}
+
 void PageItems::shrink() {
   texts.shrink_to_fit();
   lines.shrink_to_fit();

@@ -60,6 +60,8 @@ struct PageItems {
   void clear();
   // Moves the items of other in, shifted by (dx, dy).
   void append(PageItems&& other, double dx, double dy);
+  // Shifts every item by (dx, dy).
+  void translate(double dx, double dy);
   // Gives back the room kept for items to come: a finished page keeps only its own items.
   void shrink();
 };

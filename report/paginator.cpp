@@ -148,6 +148,7 @@ void Paginator::placeBand(BandLayout band) {
 }
 
 void Paginator::put(BandLayout&& band) {
+  band.dropGiven();
   page_.place(band.name, std::move(band.items), layout_.margins.left, y_, band.height);
   y_ += band.height;
   hasContent_ = true;

@@ -21,8 +21,16 @@ double Renderer::subReport(BoundComponent& bc, BandLayout& out) {
   child.resolve();
   ResetAll(child);
 
+  // The list's pieces go into `body` at their place in the list; their items go straight on into the band, at
+  // the list's place in it, so that a list of many rows is not moved into the band again at the end.
   BandLayout body;
   double y = 0;
+  auto place = [&](BandLayout&& piece, double dx, double dy) {
+    PageItems items = std::move(piece.items);
+    items.translate(dx, dy);
+    out.items.append(std::move(items), c.left, c.top);
+    body.append(std::move(piece), dx, dy);
+  };
   auto whole = [&](BoundBand& bb, const Row& row) -> std::optional<BandLayout> {
     if (!bb) return std::nullopt;
     auto laid = render(bb, row);
@@ -34,7 +42,7 @@ double Renderer::subReport(BoundComponent& bc, BandLayout& out) {
   RowPtr row = child.fetch();
   if (auto title = whole(child.title, *row)) {
     double h = title->height;
-    body.append(std::move(*title), 0, y);
+    place(std::move(*title), 0, y);
     y += h;
   }
   std::optional<BandLayout> header = whole(child.columnHeader, *row);
@@ -43,7 +51,7 @@ double Renderer::subReport(BoundComponent& bc, BandLayout& out) {
   if (header) {
     headerHeight = header->height;
     headerItems = header->items;
-    body.append(std::move(*header), 0, y);
+    place(std::move(*header), 0, y);
     y += headerHeight;
   }
   const double detailTop = y;
@@ -57,7 +65,7 @@ double Renderer::subReport(BoundComponent& bc, BandLayout& out) {
       if (auto cell = whole(child.detail, *row)) {
         rowHeight = std::max(rowHeight, cell->height);
         cell->atoms.clear();
-        body.append(std::move(*cell), column * columnWidth, y);
+        place(std::move(*cell), column * columnWidth, y);
         ++column;
       }
       pipeline->next();
@@ -75,7 +83,7 @@ double Renderer::subReport(BoundComponent& bc, BandLayout& out) {
   }
   if (auto footer = whole(child.columnFooter, *row)) {
     double h = footer->height;
-    body.append(std::move(*footer), 0, y);
+    place(std::move(*footer), 0, y);
     body.atoms.push_back({y, y + h});
     y += h;
   }

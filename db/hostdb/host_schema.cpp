@@ -356,6 +356,12 @@ BEGIN SELECT RAISE(ABORT, 'ORA-01031: insufficient privileges'); END;
 constexpr const char* kIndexes = R"sql(
 CREATE INDEX IF NOT EXISTS "KOLVA.V_POSICAO_ETIQUETA_PRODUTO"
   ON "KOLVA.V_POSICAO_ETIQUETA" (SEQUENCIAL_PRODUTO, DATA_PRODUCAO);
+-- The box lists of a product: each branch of their union reads its own kind of row in production-date order,
+-- and the columns after the date let a box outside the list (shipped, cancelled, of the other list's chamber
+-- condition or of a class not asked for) be passed over in the index without reading its row.
+CREATE INDEX IF NOT EXISTS "KOLVA.V_POSICAO_ETIQUETA_PRODUTO_TIPO"
+  ON "KOLVA.V_POSICAO_ETIQUETA" (SEQUENCIAL_PRODUTO, TIPO, DATA_PRODUCAO, ID_CAMARA, CANCELADO, EXPEDIDO,
+                                 TIPO_CLASSIFICACAO);
 CREATE INDEX IF NOT EXISTS "KOLVA.V_POSICAO_ETIQUETA_LINHA" ON "KOLVA.V_POSICAO_ETIQUETA" (SEQUENCIAL_LINHA);
 CREATE INDEX IF NOT EXISTS "KOLVA.V_POSICAO_ETIQUETA_ALMOX" ON "KOLVA.V_POSICAO_ETIQUETA" (CODIGO_ALMOXARIFADO);
 CREATE INDEX IF NOT EXISTS "KOLVA.V_POSICAO_ETIQUETA_CAMARA" ON "KOLVA.V_POSICAO_ETIQUETA" (ID_CAMARA);

@@ -109,6 +109,7 @@ struct HandleState {
   std::shared_ptr<void> extensionState;
   SqliteCatalog catalog;
   int schemaVersion = -1;
+  bool utf8 = true;  // the database's text encoding (read with the catalog: it changes only with the schema)
   std::unordered_map<std::string, std::shared_ptr<const oracle::Translation>> translations;
 };
 
@@ -151,6 +152,15 @@ HandleState& StateOf(sqlite3* db, const SqliteExtension& extension) {
   return *state;
 }
 
+bool IsUtf8(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA encoding", -1, &st, nullptr) != SQLITE_OK) Fail(db);
+  const bool utf8 = sqlite3_step(st) == SQLITE_ROW &&
+                    std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "UTF-8";
+  sqlite3_finalize(st);
+  return utf8;
+}
+
 int SchemaVersion(sqlite3* db) {
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &st, nullptr) != SQLITE_OK) Fail(db);
@@ -181,8 +191,8 @@ constexpr const char* kClosedUnderTheModule =
 class SqliteStatement : public Statement {
  public:
   SqliteStatement(std::shared_ptr<Handle> handle, std::shared_ptr<const oracle::Translation> tr,
-                  const std::vector<ParamDecl>& params)
-      : handle_(std::move(handle)), tr_(std::move(tr)) {
+                  const std::vector<ParamDecl>& params, bool utf8)
+      : handle_(std::move(handle)), tr_(std::move(tr)), utf8_(utf8) {
     std::unordered_map<std::string, int> byName;
     for (size_t i = 0; i < params.size(); ++i) byName.emplace(UpperName(params[i].name), static_cast<int>(i));
     for (const std::string& slot : tr_->slotNames) {
@@ -266,8 +276,11 @@ class SqliteStatement : public Statement {
         return Variant(v);
       }
       case SQLITE_TEXT: {
-        std::string text(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
-                         static_cast<size_t>(sqlite3_column_bytes(st, column)));
+        // The bytes as they are in a UTF-8 database: reading them as text would first copy a value without a
+        // terminating zero (a function's result) to add one.
+        const void* p = utf8_ ? sqlite3_column_blob(st, column) : sqlite3_column_text(st, column);
+        const auto n = static_cast<size_t>(sqlite3_column_bytes(st, column));
+        std::string text = p ? std::string(static_cast<const char*>(p), n) : std::string();
         if (type == FieldType::DateTime)
           if (auto d = ParseDateTime(text)) return Variant::Date(*d);
         return Variant(std::move(text));
@@ -343,6 +356,7 @@ class SqliteStatement : public Statement {
   std::shared_ptr<const oracle::Translation> tr_;
   std::vector<sqlite3_stmt*> stmts_;
   std::vector<int> slots_;  // per slot: index of the parameter, -1 for the statement's SYSDATE, -2 unknown
+  bool utf8_;
   bool running_ = false;
   int64_t changes_ = 0;
 };
@@ -370,6 +384,7 @@ class SqliteConnection : public Connection {
       int version = SchemaVersion(handle_->db);
       if (version != state.schemaVersion) {
         state.catalog.load(handle_->db, *state.extension);
+        state.utf8 = IsUtf8(handle_->db);
         state.schemaVersion = version;
         state.translations.clear();
       }
@@ -377,7 +392,7 @@ class SqliteConnection : public Connection {
       if (state.translations.size() >= kTranslationCacheLimit) state.translations.clear();
       state.translations.emplace(std::move(key), tr);
     }
-    return std::make_unique<SqliteStatement>(handle_, std::move(tr), params);
+    return std::make_unique<SqliteStatement>(handle_, std::move(tr), params, state.utf8);
   }
 
   sqlite3* db() const { return handle_->db; }

@@ -223,6 +223,32 @@ TEST_F(QueryTest, AHandleTheHostClosedIsRefusedWithAClearMessage) {
   EXPECT_FALSE(after.active());
 }
 
+// Texts read back as stored, accents included, from a column and from a function's result, whatever the
+// database's text encoding.
+TEST(SqliteTexts, ReadBackAsStoredInEitherEncoding) {
+  for (const char* encoding : {"UTF-8", "UTF-16le"}) {
+    SCOPED_TRACE(encoding);
+    est03::testing::TemporaryFolder folder("texts");
+    const std::string path = folder.file("host.db").string();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    const std::string ddl = std::string("PRAGMA encoding = '") + encoding +
+                            "'; CREATE TABLE \"KOLVA.T\" (ID NUMBER, NOME VARCHAR2(40));"
+                            "INSERT INTO \"KOLVA.T\" VALUES (1, 'Câmara de estocagem nº 2');"
+                            "CREATE TABLE DUAL (DUMMY VARCHAR2(1)); INSERT INTO DUAL VALUES ('X');";
+    ASSERT_EQ(sqlite3_exec(raw, ddl.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+    Database database("Data_Base");
+    database.attach(OpenSqliteDatabase(path, HostExtension()));
+    Query q;
+    q.sql().add("SELECT NOME, LOWER(NOME) MINUSCULO, USER U FROM KOLVA.T");
+    q.open();
+    EXPECT_EQ(q.fieldByName("NOME").asString(), "Câmara de estocagem nº 2");
+    EXPECT_EQ(q.fieldByName("MINUSCULO").asString(), "câmara de estocagem nº 2");
+    EXPECT_EQ(q.fieldByName("U").asString(), "KOLVA");
+  }
+}
+
 TEST(DatabaseTest, ConnectsByItselfAndClosesOpenQueriesMostRecentFirst) {
   Database db("data_base");
   std::vector<std::string> events;

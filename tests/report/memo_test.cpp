@@ -73,6 +73,35 @@ TEST(Memo, LongerThanAPageContinuesWithEveryLineOnceAndItsCodeReprinted) {
   EXPECT_EQ(Find(doc, "B3").page, Find(doc, "linha 250").page);
 }
 
+// Two memos side by side longer than a page, the right one starting with blank lines: every line of the right
+// one prints on the same page and at the same height as the line of the left one beside it, also on the pages
+// after its first line.
+TEST(Memo, SideBySideLongerThanAPageKeepTheirLinesLevel) {
+  auto report = LoadFixture("memo");
+  Component& right = report->componentByName("lblFim");
+  right.type = ComponentType::Memo;
+  right.left = 150;
+  right.top = 0;
+  right.width = 40;
+  right.height = 4;
+  right.font = FontSpec{};
+  QStringList rightLines;
+  for (int i = 1; i <= 250; ++i) rightLines << (i > 150 ? QStringLiteral("direita %1").arg(i) : QString());
+  right.text = rightLines.join(QLatin1Char('\n'));
+  TablePipeline data = Notes({{"F1", Lines(1, 250)}});
+  report->setPipeline("notas", &data);
+  Document doc;
+  ASSERT_TRUE(report->generate(doc));
+  ASSERT_GE(Find(doc, "linha 151").page, 2) << "the right memo's first line is on a later page than the cut";
+  for (int i = 151; i <= 250; ++i) {
+    SCOPED_TRACE(i);
+    const Placed left = Find(doc, QStringLiteral("linha %1").arg(i));
+    const Placed beside = Find(doc, QStringLiteral("direita %1").arg(i));
+    EXPECT_EQ(beside.page, left.page);
+    EXPECT_DOUBLE_EQ(beside.rect.top(), left.rect.top());
+  }
+}
+
 // A memo drawn reaching below its band's designed height: the band still ends below the memo's last line,
 // whether the memo grew or not, so the next row never prints over it.
 struct BelowCase {
