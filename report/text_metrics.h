@@ -33,7 +33,8 @@ class TextMetrics {
   // their characters, each read once per font, settle it without laying the text out.
   bool fits(const FontSpec& font, const QString& text, double widthMm);
   // Lines of text that fit widthMm: broken at blanks where possible, inside a word when it alone is too wide;
-  // line breaks in the text are kept. An empty text gives no line.
+  // line breaks in the text are kept. An empty text gives no line. Texts wrapped before (descriptions and
+  // names printed on row after row) are not wrapped again.
   QStringList wrap(const FontSpec& font, const QString& text, double widthMm);
 
  private:
@@ -42,12 +43,17 @@ class TextMetrics {
     std::unique_ptr<QFontMetricsF> metrics;
     QHash<QString, double> widths;  // device units
     std::vector<double> advances;   // of the first characters alone, device units; negative until read
+    QHash<std::pair<double, QString>, QStringList> wrapped;  // by width in millimetres and text
   };
   Measured& measured(const FontSpec& font);
+  double widthUnits(Measured& m, const QString& text);
+  bool fitsUnits(Measured& m, const QString& text, double limit);
+  void wrapParagraph(Measured& m, const QString& paragraph, double limit, QStringList& lines);
   QFontMetricsF& metrics(const FontSpec& font) { return *measured(font).metrics; }
   QImage device_;
   std::vector<Measured> cache_;
   qsizetype widthCount_ = 0;
+  qsizetype wrappedCount_ = 0;
 };
 
 }  // namespace est03::report

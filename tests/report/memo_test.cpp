@@ -205,7 +205,8 @@ TEST(Memo, WrapsLongTextsAtBlanksWithinItsWidth) {
   EXPECT_EQ(joined.join(QLatin1Char(' ')), words.trimmed());
 }
 
-// The blanks written between words stay as they are within a line; only those where a line breaks go.
+// The blanks written between words stay as they are within a line; only those where a line breaks go. One
+// text wrapped at two widths breaks for each (texts wrapped before are kept).
 TEST(Memo, KeepsTheBlanksBetweenWordsOfALine) {
   TextMetrics metrics;
   const FontSpec font;
@@ -218,6 +219,7 @@ TEST(Memo, KeepsTheBlanksBetweenWordsOfALine) {
   } cases[] = {
       {"50  FORNECEDOR A", wide, {"50  FORNECEDOR A"}},
       {"  50   A  ", wide, {"50   A"}},
+      {"FORNECEDOR  FORNECEDOR", wide, {"FORNECEDOR  FORNECEDOR"}},
       {"FORNECEDOR  FORNECEDOR", oneWord, {"FORNECEDOR", "FORNECEDOR"}},
       {"A  B\nC   D", wide, {"A  B", "C   D"}},
   };
