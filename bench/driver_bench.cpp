@@ -325,11 +325,20 @@ int main(int argc, char** argv) {
   const double bareAll = AnalyticStages(false);
 
   // Each break as a PDF through est03-report, as a user runs it, against its bare statement(s).
-  std::printf("PDF through est03-report, %d boxes (one run each):\n", boxes);
+  // The median of three runs, like the bare statements it is set against: a single run on a shared machine
+  // can be a second off.
+  std::printf("PDF through est03-report, %d boxes (median of 3; peak memory the largest of the 3):\n", boxes);
   std::printf("  report                 seconds   bare  times  pages  pages/s  peak MB\n");
   const std::string pdf = "bench-data/report.pdf";
   auto line = [&](const std::string& label, const std::string& run, double bare, double target) {
-    const Measured m = RunMeasured(run + " --pdf " + pdf);
+    std::vector<double> times;
+    Measured m{0, 0};
+    for (int i = 0; i < 3; ++i) {
+      const Measured one = RunMeasured(run + " --pdf " + pdf);
+      times.push_back(one.seconds);
+      m.peakKb = std::max(m.peakKb, one.peakKb);
+    }
+    m.seconds = Median(times);
     const int pages = PdfPages(pdf);
     std::printf("  %-21s %8.3f %7.3f %5.2f%s %6d %8.0f %8.0f\n", label.c_str(), m.seconds, bare, m.seconds / bare,
                 m.seconds / bare > target ? "!" : " ", pages, pages / m.seconds, m.peakKb / 1024.0);
