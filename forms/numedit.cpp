@@ -81,7 +81,7 @@ void TNumEdit::setShowSeparator(bool on) {
 QString TNumEdit::paintedText() const {
   if (!showSeparator_) return fixed(Value());
   std::string format = "#,0";
-  if (decimals_ > 0) format += "." + std::string(size_t(decimals_), '0');
+  if (decimals_ > 0) format.append(1, '.').append(size_t(decimals_), '0');
   return QString::fromStdString(est03::report::FormatFloat(format, Value()));
 }
 
