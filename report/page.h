@@ -1,7 +1,8 @@
 // The page model: what a generated report is before any device sees it. Every page holds positioned texts,
-// lines, boxes and pictures in millimetres from the paper's top left corner; the screen, the printer and PDF
-// files only paint it (paint.h), so all three show the same pages. Page numbers and counts are resolved when a
-// text is read, since the number of pages is known only once the report is complete.
+// lines, boxes and pictures in millimetres from the paper's top left corner; the screen and the printer only
+// paint it (paint.h) and PDF files are written from it (pdf_writer.h), so all three show the same pages. Page
+// numbers and counts are resolved when a text is read, since the number of pages is known only once the report
+// is complete.
 #pragma once
 
 #include <QImage>
