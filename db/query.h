@@ -176,4 +176,16 @@ class Query {
   uint64_t openSerial_ = 0;
 };
 
+// Closes a query when the scope that opened it ends (a search window's list lives only while it is shown).
+class ClosedAtEnd {
+ public:
+  explicit ClosedAtEnd(Query& query) : query_(query) {}
+  ~ClosedAtEnd() { query_.close(); }
+  ClosedAtEnd(const ClosedAtEnd&) = delete;
+  ClosedAtEnd& operator=(const ClosedAtEnd&) = delete;
+
+ private:
+  Query& query_;
+};
+
 }  // namespace est03::db

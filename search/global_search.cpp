@@ -178,10 +178,7 @@ void TF_PesquisaGlobal::B_OKClick() { done(Accepted); }
 void TF_PesquisaGlobal::B_CancelaClick() { done(Rejected); }
 
 Variant TF_PesquisaGlobal::Open() {
-  struct CloseAtEnd {
-    est03::db::Query& query;
-    ~CloseAtEnd() { query.close(); }
-  } closeAtEnd{Query};
+  const est03::db::ClosedAtEnd closeAtEnd(Query);
   Results.clear();
   setResult(Rejected);
   if (est03::ui::ShowModal(*this) != Accepted) return Variant::Null();

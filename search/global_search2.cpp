@@ -26,13 +26,8 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : SearchDialog("F_Pesqui
 
 Variant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                  pgStyle Style, const SqlParams& params) {
-  params_ = params;
-  struct CloseAtEnd {
-    est03::db::Query& query;
-    ~CloseAtEnd() { query.close(); }
-  } closeAtEnd{Query};
-  reopen({"SELECT * FROM (", SQL.toStdString(), ")", kWhereMarker, kOrderByMarker});
-  goFirst();
+  const est03::db::ClosedAtEnd closeAtEnd(Query);
+  openList(SQL, QString(), params);
   setSearchBarShown(Style == pgWordSearch);
   if (Style == pgWordSearch) {
     fillColumns();

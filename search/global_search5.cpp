@@ -24,16 +24,8 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : SearchDialog("F_Pesqui
 
 Variant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                  pgStyle Style, const QString& OrderField, const SqlParams& params) {
-  params_ = params;
-  std::vector<std::string> lines = {"SELECT * FROM (", SQL.toStdString(), ")", kWhereMarker, kOrderByMarker};
-  if (!OrderField.trimmed().isEmpty())
-    lines.push_back("ORDER BY " + est03::ui::QuotedIdentifier(OrderField.trimmed().toStdString()));
-  struct CloseAtEnd {
-    est03::db::Query& query;
-    ~CloseAtEnd() { query.close(); }
-  } closeAtEnd{Query};
-  reopen(lines);
-  goFirst();
+  const est03::db::ClosedAtEnd closeAtEnd(Query);
+  openList(SQL, OrderField, params);
 
   setSearchBarShown(Style == pgWordSearch);
   if (Style == pgWordSearch) {

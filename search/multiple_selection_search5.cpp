@@ -32,16 +32,8 @@ TF_PesquisaMultiplaSelecao5::TF_PesquisaMultiplaSelecao5(QWidget* parent)
 std::optional<QStringList> TF_PesquisaMultiplaSelecao5::Open(const QString& SQL, int ResultField, int DefaultField,
                                                              int DefaultOperator, pgStyleMultiplaSelecao Style,
                                                              const QString& OrderField, const SqlParams& params) {
-  params_ = params;
-  std::vector<std::string> lines = {"SELECT * FROM (", SQL.toStdString(), ")", kWhereMarker, kOrderByMarker};
-  if (!OrderField.trimmed().isEmpty())
-    lines.push_back("ORDER BY " + est03::ui::QuotedIdentifier(OrderField.trimmed().toStdString()));
-  struct CloseAtEnd {
-    est03::db::Query& query;
-    ~CloseAtEnd() { query.close(); }
-  } closeAtEnd{Query};
-  reopen(lines);
-  goFirst();
+  const est03::db::ClosedAtEnd closeAtEnd(Query);
+  openList(SQL, OrderField, params);
   const bool searchBar = Style == pgWordSearchMultiplaSelecao;
   setSearchBarShown(searchBar);
   Tag = searchBar ? 1 : 0;

@@ -303,6 +303,15 @@ void SearchDialog::reopen(const std::vector<std::string>& lines) {
   QueryAfterOpen();
 }
 
+void SearchDialog::openList(const QString& sql, const QString& orderField, const SqlParams& params) {
+  params_ = params;
+  std::vector<std::string> lines = {"SELECT * FROM (", sql.toStdString(), ")", kWhereMarker, kOrderByMarker};
+  if (!orderField.trimmed().isEmpty())
+    lines.push_back("ORDER BY " + ui::QuotedIdentifier(orderField.trimmed().toStdString()));
+  reopen(lines);
+  goFirst();
+}
+
 std::string SearchDialog::searchLine() {
   const Comparison comparison = Predicado(ComboBox2->currentText().toStdString(),
                                           CaseValue(Word_Search->text().toStdString(), letterCase()));

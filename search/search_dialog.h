@@ -168,6 +168,9 @@ class SearchDialog : public TF_Global_Form5 {
   // Replaces the statement, binds the caller's parameters and the search value, opens it and reloads the
   // list; on failure the list is left empty and the error goes on.
   void reopen(const std::vector<std::string>& lines);
+  // Opens the caller's statement as the list: wrapped so that searches can add their condition and order,
+  // ordered by orderField when one is given, with the caller's parameters.
+  void openList(const QString& sql, const QString& orderField, const SqlParams& params);
   // The search line for the column chosen in ComboBox1; binds the search value into Query's next opening.
   std::string searchLine();
   // After a search or an opening: the first row becomes current.
