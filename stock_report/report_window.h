@@ -349,6 +349,9 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   // The filters every handler switches and binds alike: packing period, movement kinds, product mix,
   // conservation type and boxes available for sale.
   void switchPanelSegments(est03::db::Query& q);
+  // The base-date segment, when the base date filters, with DATA_BASE bound: an empty base date is null, not
+  // the empty date's day count (as the run driver binds it for the master).
+  void switchBaseDate(est03::db::Query& q);
   // The synthetic handler: every filter segment by its rule and the ordering (the expiry-date orderings replace
   // the plain ones when withExpiryOrder is true).
   void switchSyntheticSegments(est03::db::Query& q, bool withExpiryOrder);

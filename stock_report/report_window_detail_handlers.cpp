@@ -177,14 +177,7 @@ void TF_REstoqueGeral::openDetail(Query& q, Query& master, const DetailKeys& key
 
   switchPanelSegments(q);
   if (vUtilizaFiltroLote > 0) switchSegmentOn(q, "P_LOTE_ABATE");
-  if (vUtilizaFiltroDataBase > 0) {
-    switchSegmentOn(q, "P_DATA_BASE");
-    // As the run driver binds it for the master: an empty base date is null, not the empty date's day count.
-    if (edtDataBase->date() > 0)
-      q.paramByName("DATA_BASE").setAsDateTime(edtDataBase->date());
-    else
-      q.paramByName("DATA_BASE").clear();
-  }
+  switchBaseDate(q);
 
   if (!addressed && chkAgruparEnderecadas->isChecked()) switchSegmentOn(q, "P_QUEBRA_ENDERECAMENTO");
   if (!ckbDataBase->isChecked()) {

@@ -51,6 +51,15 @@ void TF_REstoqueGeral::switchPanelSegments(Query& q) {
   if (chkListarSomenteCaixasDisponivel->isChecked()) switchSegmentOn(q, "P_DISPONIVEL_VENDA");
 }
 
+void TF_REstoqueGeral::switchBaseDate(Query& q) {
+  if (vUtilizaFiltroDataBase <= 0) return;
+  switchSegmentOn(q, "P_DATA_BASE");
+  if (edtDataBase->date() > 0)
+    q.paramByName("DATA_BASE").setAsDateTime(edtDataBase->date());
+  else
+    q.paramByName("DATA_BASE").clear();
+}
+
 void TF_REstoqueGeral::switchSyntheticSegments(Query& q, bool withExpiryOrder) {
   switchAllSegmentsOff(q);
   if (EditInteger(edt_empresa) > 0) switchSegmentOn(q, "P_CODIGO_EMPRESA");
@@ -161,13 +170,7 @@ void TF_REstoqueGeral::Q_CamaraEnderecoBeforeOpen(Query& DataSet) {
       q.paramByName(part.tag).setAsString(part.edit->text().toStdString());
     }
   }
-  if (vUtilizaFiltroDataBase > 0) {
-    switchSegmentOn(q, "P_DATA_BASE");
-    if (edtDataBase->date() > 0)
-      q.paramByName("DATA_BASE").setAsDateTime(edtDataBase->date());
-    else
-      q.paramByName("DATA_BASE").clear();
-  }
+  switchBaseDate(q);
   switchSegmentOn(q, rgOrdenacao->itemIndex() != 0 ? "P_ORDER_DESCRICAO" : "P_ORDER_CODIGO");
 
   q.paramByName("P_CODIGO_PRODUTO").setAsFloat(EditFloat(EdtProduto));
