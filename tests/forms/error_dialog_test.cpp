@@ -34,14 +34,18 @@ using est03::testing::HostDatabase;
 
 constexpr const char* kInconsistencias = "KOLVA_FIS.INCONSISTENCIA_CONTABILIZACAO";
 
+// The company the session works for, as the host sets it at login.
+void SetUpCompany(HostDatabase& db) {
+  db.exec("INSERT INTO \"KOLVA_FIS.EMPRESA\" (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico Boa Carne')");
+  est03::db::Query set;
+  set.sql().add("BEGIN KOLVA.PKG_KOLVA.SET_EMPRESA(1); END;");
+  set.execSQL();
+}
+
 class ErroTest : public testing::Test {
  protected:
   void SetUp() override {
-    db.exec(
-        "INSERT INTO \"KOLVA_FIS.EMPRESA\" (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico Boa Carne')");
-    est03::db::Query set;
-    set.sql().add("BEGIN KOLVA.PKG_KOLVA.SET_EMPRESA(1); END;");
-    set.execSQL();
+    SetUpCompany(db);
     messages.onModal = [this](QDialog& dialog) {
       shown.push_back(dialog.objectName());
       if (auto* erro = qobject_cast<TF_Erro*>(&dialog)) memo.push_back(erro->Memo1->toPlainText());
@@ -196,13 +200,7 @@ TEST(ErroDialog, ClosesThroughOkEnterAndFechar) {
 // The listing window over real rows.
 class ListingTest : public testing::Test {
  protected:
-  void SetUp() override {
-    db.exec(
-        "INSERT INTO \"KOLVA_FIS.EMPRESA\" (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico Boa Carne')");
-    est03::db::Query set;
-    set.sql().add("BEGIN KOLVA.PKG_KOLVA.SET_EMPRESA(1); END;");
-    set.execSQL();
-  }
+  void SetUp() override { SetUpCompany(db); }
   HostDatabase db;
   est03::ui::RecordingMessageService messages;
 };
