@@ -19,3 +19,10 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/est03-runtime-$(id -u)}"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
+# In CI the suite runs a second time on another day, a leap day late in the evening, so that a test bound to the
+# day it was written fails here and not weeks later. The monotonic clock stays real for timeouts and waits.
+if [ -n "${CI:-}" ]; then
+  export ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
+  FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f "@2028-02-29 23:40:00" \
+    ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
+fi

@@ -55,7 +55,8 @@ struct BreakCase {
   int quebra;
   const char* stem;  // the title before " (Analítico)" / " (Sintético)"
   // Runs of texts that follow each other on the pages, in this order: group headers, rows, group footers and
-  // the summary (dates as days before today: "@11"; "@-25" is 25 days after).
+  // the summary (dates as days before today: "@11"; "@-25" is 25 days after; a slaughter lot's label, its date as
+  // ddmmyy, as "#10-003").
   std::vector<const char*> synthetic;
   std::vector<const char*> analytic;  // when the analytic report differs
   Lists lists;
@@ -130,13 +131,16 @@ class PageModelTest : public FixtureWindowTest {
   }
   // Where the runs of texts are missing or out of order; empty when all follow each other as given.
   QString MissingRuns(const QStringList& texts, const std::vector<const char*>& runs) const {
-    static const QRegularExpression day(QStringLiteral("@(-?\\d+)"));
+    static const QRegularExpression day(QStringLiteral("([@#])(-?\\d+)"));
     qsizetype from = 0;
     for (const char* run : runs) {
       QString expanded = QString::fromUtf8(run);
-      for (QRegularExpressionMatch m = day.match(expanded); m.hasMatch(); m = day.match(expanded))
+      for (QRegularExpressionMatch m = day.match(expanded); m.hasMatch(); m = day.match(expanded)) {
+        const double date = today_ - m.captured(2).toInt();
+        const char* format = m.captured(1) == QLatin1String("@") ? "dd/mm/yyyy" : "ddmmyy";
         expanded.replace(m.capturedStart(), m.capturedLength(),
-                         QString::fromStdString(Day(-m.captured(1).toInt())));
+                         QString::fromStdString(est03::FormatDateTime(format, date)));
+      }
       const QStringList want = expanded.split('|');
       qsizetype at = from;
       for (; at + want.size() <= texts.size(); ++at)
@@ -268,7 +272,7 @@ const BreakCase kBreaks[] = {
      {"1,2", "3", "5,6,7", "4", "5,6,7", "8", "5,6,7"}},
     {13,
      "Lote Separação",
-     {"Lote:|051226-003|101|PICANHA|Qtde Caixas|Quilos|Dt. Produção|Qtde Dias|SIF|Data Validade|1|10,000|@10|10",
+     {"Lote:|#10-003|101|PICANHA|Qtde Caixas|Quilos|Dt. Produção|Qtde Dias|SIF|Data Validade|1|10,000|@10|10",
       "Total|1|10,000", "Total Geral|1|10,000"},
      {},
      Lists::Untitled,
