@@ -22,6 +22,9 @@ using namespace ast;
 
 namespace {
 
+// Oracle's functions take at most 255 arguments (DECODE counts its expression, searches, results and default).
+constexpr int kMaxFunctionArgs = 255;
+
 [[noreturn]] void Fail(const std::string& message) { throw DatabaseError(message); }
 
 const char* TypeName(Type t) {
@@ -670,6 +673,7 @@ class Analyzer {
     }
     const BuiltinFunction& b = *e.builtin;
     int n = static_cast<int>(e.args.size()) + (e.star ? 1 : 0);
+    if (n > kMaxFunctionArgs) Fail("ORA-00939: too many arguments for function");
     if (n < b.minArgs || (b.maxArgs >= 0 && n > b.maxArgs)) Fail("ORA-00909: invalid number of arguments");
     if (e.star && b.rule != BuiltinRule::Count) Fail("ORA-00936: missing expression");
     if (e.distinct && b.cls != FunctionClass::Aggregate)

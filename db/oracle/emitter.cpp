@@ -3,6 +3,7 @@
 // (column, literal, parameter, call) never, so that comparisons of plain columns stay visible to the planner.
 #include "db/oracle/emitter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -13,6 +14,8 @@
 namespace est03::db::oracle {
 
 using namespace ast;
+using fn::ArithStep;
+using fn::kMaxCallArgs;
 
 namespace {
 
@@ -57,17 +60,28 @@ bool NumberConstant(const Expr& e) {
   return e.kind == ExprKind::Number || e.kind == ExprKind::DateLiteral;
 }
 
-// An aggregate call of this block in e (not in its sub-selects).
-bool HasAggregate(const Expr& e) {
-  if (e.kind == ExprKind::Call && e.builtin && e.builtin->cls == FunctionClass::Aggregate && !e.over) return true;
+// A call in e (not in its sub-selects) that the predicate picks.
+template <typename Pick>
+bool HoldsCall(const Expr& e, Pick pick) {
+  if (e.kind == ExprKind::Call && pick(e)) return true;
   for (const ExprPtr& a : e.args)
-    if (HasAggregate(*a)) return true;
+    if (HoldsCall(*a, pick)) return true;
   for (const Expr* x : {e.operand.get(), e.elseExpr.get()})
-    if (x && HasAggregate(*x)) return true;
+    if (x && HoldsCall(*x, pick)) return true;
   for (const auto* list : {&e.whens, &e.thens})
     for (const ExprPtr& x : *list)
-      if (HasAggregate(*x)) return true;
+      if (HoldsCall(*x, pick)) return true;
   return false;
+}
+
+// An aggregate call of this block in e (not in its sub-selects).
+bool HasAggregate(const Expr& e) {
+  return HoldsCall(
+      e, [](const Expr& c) { return c.builtin && c.builtin->cls == FunctionClass::Aggregate && !c.over; });
+}
+
+bool HasWindow(const Expr& e) {
+  return HoldsCall(e, [](const Expr& c) { return c.over != nullptr; });
 }
 
 std::string NumberLiteral(double v) {
@@ -180,7 +194,8 @@ class Emitter {
     out_ += ')';
   }
 
-  void select(const Select& s) {
+  // singleRow: the only item goes through the single-row check (a scalar sub-select of a plain block).
+  void select(const Select& s, bool singleRow = false) {
     out_ += "SELECT ";
     if (s.distinct) out_ += "DISTINCT ";
     // A block that is one group to Oracle (HAVING, or an aggregate only in HAVING or ORDER BY) is an aggregate
@@ -193,6 +208,11 @@ class Emitter {
         out_ += "CASE WHEN count(*) >= 0 THEN ";
         expr(*s.items[i].expr);
         out_ += " END";
+      } else if (singleRow) {
+        out_ += fn::kSingle;
+        out_ += '(';
+        expr(*s.items[i].expr);
+        out_ += ')';
       } else {
         expr(*s.items[i].expr);
       }
@@ -464,13 +484,9 @@ class Emitter {
         arith(e);
         return;
       case ExprKind::Concat:
-        out_ += fn::kConcat;
-        out_ += '(';
-        for (size_t i = 0; i < e.args.size(); ++i) {
-          if (i) out_ += ", ";
+        variadic(fn::kConcat, 0, e.args.size(), [&](size_t i) {
           exprAs(*e.args[i], e.args[i]->type == Type::Date ? Type::Text : Type::Unknown);
-        }
-        out_ += ')';
+        });
         return;
       case ExprKind::Compare:
         compare(*e.args[0], e.op, *e.args[1]);
@@ -522,26 +538,69 @@ class Emitter {
     }
   }
 
+  // Text operands are numbers to Oracle; a date keeps its day count.
+  static Type ArithSide(const Expr& x) { return x.type == Type::Text ? Type::Number : Type::Unknown; }
+
+  static bool Chained(const Expr& e) { return e.kind == ExprKind::Arith && e.op != Op::Div; }
+
+  static size_t ChainOperands(const Expr& e) {
+    return Chained(e) ? ChainOperands(*e.args[0]) + ChainOperands(*e.args[1]) : 1;
+  }
+
   void arith(const Expr& e) {
-    const Expr& a = *e.args[0];
-    const Expr& b = *e.args[1];
-    // Text operands are numbers to Oracle; a date keeps its day count.
-    auto side = [&](const Expr& x) { return x.type == Type::Text ? Type::Number : Type::Unknown; };
     if (e.op == Op::Div) {
       out_ += fn::kDivide;
       out_ += '(';
-      exprAs(a, side(a));
+      exprAs(*e.args[0], ArithSide(*e.args[0]));
       out_ += ", ";
-      exprAs(b, side(b));
+      exprAs(*e.args[1], ArithSide(*e.args[1]));
       out_ += ')';
       return;
     }
-    // SQLite's doubles run on to infinity and its dates past year 9999; Oracle raises at its limits.
-    out_ += e.type == Type::Date ? fn::kCheckDate : fn::kCheckNumber;
-    out_ += '(';
-    operand(a, true, side(a));
-    out_ += e.op == Op::Add ? " + " : e.op == Op::Sub ? " - " : " * ";
-    operand(b, true, side(b));
+    // SQLite's doubles run on to infinity and its dates past year 9999, while Oracle raises at its limits after
+    // every operation. A tree of +, - and * is one call that checks each step: a call per operator would nest
+    // SQLite's parser one level deeper per operator. A tree with more operands than a call takes keeps its
+    // largest part that leaves the rest within one call (both halves, when no such part exists) as calls of
+    // their own.
+    const size_t total = ChainOperands(e);
+    std::vector<const Expr*> own;
+    if (total > kMaxCallArgs - 1) {
+      const Expr* part = &e;
+      for (;;) {
+        const Expr* bigger =
+            part->args[ChainOperands(*part->args[0]) >= ChainOperands(*part->args[1]) ? 0 : 1].get();
+        if (!Chained(*bigger) || total - ChainOperands(*bigger) + 1 > kMaxCallArgs - 1) break;
+        part = bigger;
+      }
+      if (part == &e)
+        own = {e.args[0].get(), e.args[1].get()};
+      else
+        own = {part};
+    }
+    std::string program;
+    std::vector<const Expr*> operands;
+    auto walk = [&](auto&& self, const Expr& x) -> void {
+      if (&x != &e && (!Chained(x) || std::find(own.begin(), own.end(), &x) != own.end())) {
+        program += 'v';
+        operands.push_back(&x);
+        return;
+      }
+      self(self, *x.args[0]);
+      self(self, *x.args[1]);
+      program += ArithStep(x.op, x.type == Type::Date);
+    };
+    walk(walk, e);
+    out_ += fn::kArith;
+    out_ += "('";
+    out_ += program;
+    out_ += '\'';
+    for (const Expr* x : operands) {
+      out_ += ", ";
+      if (Chained(*x))
+        arith(*x);
+      else
+        exprAs(*x, ArithSide(*x));
+    }
     out_ += ')';
   }
 
@@ -563,6 +622,16 @@ class Emitter {
   }
 
   void compare(const Expr& a, Op op, const Expr& b) {
+    // Two text literals are both CHAR to Oracle, which compares them blank-padded: trailing blanks do not count.
+    if (a.kind == ExprKind::String && b.kind == ExprKind::String) {
+      auto unpadded = [](const std::string& t) {
+        return std::string_view(t).substr(0, t.find_last_not_of(' ') + 1);
+      };
+      text(unpadded(a.text));
+      out_ += CompareOp(op);
+      text(unpadded(b.text));
+      return;
+    }
     Type t = ComparisonType(a.type, b.type);
     operand(a, true, t);
     out_ += CompareOp(op);
@@ -656,48 +725,124 @@ class Emitter {
   }
 
   // Oracle raises ORA-01427 when a scalar sub-select yields more than one row; SQLite would take the first.
-  // A block that aggregates without GROUP BY yields exactly one row and needs no guard.
+  // A block that aggregates without GROUP BY yields exactly one row and needs no check. A plain block takes the
+  // check as its select item; any other goes inside a derived table, which nests SQLite's parser deeper.
   void scalarSubquery(const Query& q) {
-    if (q.select && q.select->aggregate && q.select->groupBy.empty()) {
-      out_ += '(';
+    out_ += '(';
+    const Select* s = q.select.get();
+    if (s && s->aggregate && s->groupBy.empty()) {
       query(q);
-      out_ += ')';
+    } else if (s && !s->aggregate && !s->distinct && s->orderBy.empty() && s->items.size() == 1 &&
+               s->items[0].expr && !HasWindow(*s->items[0].expr)) {
+      select(*s, true);
+    } else {
+      out_ += "SELECT ";
+      out_ += fn::kSingle;
+      out_ += '(';
+      quote(q.columns[0].sqlName);
+      out_ += ") FROM (";
+      query(q);
+      out_ += " LIMIT 2)";
+    }
+    out_ += ')';
+  }
+
+  // Whether e is written as a searched CASE ("CASE WHEN condition THEN ..."), as DECODE always is.
+  static bool Searched(const Expr& e) {
+    if (e.kind == ExprKind::Call) return e.builtin && e.builtin->rule == BuiltinRule::Decode;
+    if (e.kind != ExprKind::Case) return false;
+    if (!e.operand) return true;
+    Type t = ComparisonType(e.operand->type, e.whens[0]->type);
+    for (const ExprPtr& w : e.whens)
+      if (ComparisonType(e.operand->type, w->type) != t) return true;
+    return false;
+  }
+
+  // The branches of a searched CASE or DECODE (DECODE(x, s1, r1, ..., default) compares null-safe, as IS does).
+  static size_t Branches(const Expr& e) {
+    return e.kind == ExprKind::Case ? e.whens.size() : (e.args.size() - 1) / 2;
+  }
+
+  static const Expr& BranchResult(const Expr& e, size_t i) {
+    return e.kind == ExprKind::Case ? *e.thens[i] : *e.args[2 * i + 2];
+  }
+
+  static const Expr* Otherwise(const Expr& e) {
+    if (e.kind == ExprKind::Case) return e.elseExpr.get();
+    return e.args.size() % 2 == 0 ? e.args.back().get() : nullptr;
+  }
+
+  void branchCondition(const Expr& e, size_t i) {
+    if (e.kind == ExprKind::Case) {
+      if (e.operand)
+        compare(*e.operand, Op::Eq, *e.whens[i]);
+      else
+        exprAs(*e.whens[i], Type::Unknown);
       return;
     }
-    out_ += "(SELECT CASE WHEN count(*) > 1 THEN ";
-    out_ += fn::kRaise;
-    out_ += "('ORA-01427: single-row subquery returns more than one row') ELSE min(";
-    quote(q.columns[0].sqlName);
-    out_ += ") END FROM (";
-    query(q);
-    out_ += " LIMIT 2))";
+    Type t = ComparisonType(e.args[0]->type, e.args[1]->type);
+    operand(*e.args[0], true, t);
+    out_ += " IS ";
+    operand(*e.args[2 * i + 1], true, t);
+  }
+
+  // Whether a searched CASE or DECODE inside another may go on as further branches of the outer one.
+  static bool Flattens(const Expr& inner, Type result) { return Searched(inner) && !Converts(inner.type, result); }
+
+  // The branches of a searched CASE or DECODE from its first WHEN on, without END. Nested, each level would take
+  // SQLite's parser several levels deeper, so a searched one that needs no conversion goes on as further
+  // branches of this one: in the ELSE part as they stand ("DECODE(x, 1, 'a', DECODE(x, 2, 'b', ...))"), in the
+  // last THEN behind a branch that takes the ELSE part whenever the last condition is not true
+  // ("CASE WHEN a THEN CASE WHEN b THEN ...").
+  void searchedBranches(const Expr& e, Type result) {
+    const size_t n = Branches(e);
+    const Expr* otherwise = Otherwise(e);
+    for (size_t i = 0; i < n; ++i) {
+      const Expr& then = BranchResult(e, i);
+      out_ += " WHEN ";
+      if (i + 1 == n && Flattens(then, result)) {
+        out_ += '(';
+        branchCondition(e, i);
+        out_ += ") IS NOT TRUE THEN ";
+        if (otherwise)
+          exprAs(*otherwise, result);
+        else
+          out_ += "NULL";
+        searchedBranches(then, then.type);
+        return;
+      }
+      branchCondition(e, i);
+      out_ += " THEN ";
+      exprAs(then, result);
+    }
+    if (!otherwise) return;
+    if (Flattens(*otherwise, result)) {
+      searchedBranches(*otherwise, otherwise->type);
+      return;
+    }
+    out_ += " ELSE ";
+    exprAs(*otherwise, result);
   }
 
   void caseExpr(const Expr& e) {
-    Type result = e.type;
     out_ += "CASE";
-    Type t = Type::Unknown;
-    bool simple = e.operand != nullptr;
-    if (simple) {
-      t = ComparisonType(e.operand->type, e.whens[0]->type);
-      for (const ExprPtr& w : e.whens) simple = simple && ComparisonType(e.operand->type, w->type) == t;
-      if (simple) {
-        out_ += ' ';
-        exprAs(*e.operand, t);
-      }
+    if (Searched(e)) {
+      searchedBranches(e, e.type);
+      out_ += " END";
+      return;
     }
+    Type t = ComparisonType(e.operand->type, e.whens[0]->type);
+    out_ += ' ';
+    exprAs(*e.operand, t);
     for (size_t i = 0; i < e.whens.size(); ++i) {
       out_ += " WHEN ";
-      if (e.operand && !simple)
-        compare(*e.operand, Op::Eq, *e.whens[i]);
-      else
-        exprAs(*e.whens[i], t);
+      exprAs(*e.whens[i], t);
       out_ += " THEN ";
-      exprAs(*e.thens[i], result);
+      exprAs(*e.thens[i], e.type);
     }
     if (e.elseExpr) {
       out_ += " ELSE ";
-      exprAs(*e.elseExpr, result);
+      exprAs(*e.elseExpr, e.type);
     }
     out_ += " END";
   }
@@ -748,18 +893,27 @@ class Emitter {
     window(e);
   }
 
-  void list(std::string_view fn, const Expr& e, Type as) {
-    if (e.args.size() == 1) {
-      exprAs(*e.args[0], as);
+  // fn over the operands [begin, end) of an associative function: one operand as it is, more than a call
+  // takes as calls over parts of them.
+  template <typename Each>
+  void variadic(std::string_view fn, size_t begin, size_t end, Each each) {
+    const size_t n = end - begin;
+    if (n == 1) {
+      each(begin);
       return;
     }
+    const size_t per = n <= kMaxCallArgs ? 1 : (n + kMaxCallArgs - 1) / kMaxCallArgs;
     out_ += fn;
     out_ += '(';
-    for (size_t i = 0; i < e.args.size(); ++i) {
-      if (i) out_ += ", ";
-      exprAs(*e.args[i], as);
+    for (size_t i = begin; i < end; i += per) {
+      if (i > begin) out_ += ", ";
+      variadic(fn, i, std::min(end, i + per), each);
     }
     out_ += ')';
+  }
+
+  void list(std::string_view fn, const Expr& e, Type as) {
+    variadic(fn, 0, e.args.size(), [&](size_t i) { exprAs(*e.args[i], as); });
   }
 
   void aggregate(std::string_view fn, const Expr& e, Type as) {
@@ -783,25 +937,11 @@ class Emitter {
       case BuiltinRule::Plain:
         plainCall(e);
         return;
-      case BuiltinRule::Decode: {
-        Type t = ComparisonType(a[0]->type, a[1]->type);
+      case BuiltinRule::Decode:
         out_ += "CASE";
-        size_t i = 1;
-        for (; i + 1 < a.size(); i += 2) {
-          out_ += " WHEN ";
-          operand(*a[0], true, t);
-          out_ += " IS ";
-          operand(*a[i], true, t);
-          out_ += " THEN ";
-          exprAs(*a[i + 1], e.type);
-        }
-        if (i < a.size()) {
-          out_ += " ELSE ";
-          exprAs(*a[i], e.type);
-        }
+        searchedBranches(e, e.type);
         out_ += " END";
         return;
-      }
       case BuiltinRule::Nvl:
         if (a[0]->kind == ExprKind::Null) {
           exprAs(*a[1], e.type);

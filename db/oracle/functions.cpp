@@ -14,6 +14,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "db/errors.h"
 #include "db/oracle/function_arguments.h"
@@ -346,20 +347,100 @@ void Fit(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 // The result of an arithmetic operator, kept in Oracle's range: a number below 1E126, a date within its years.
-void CheckNumberFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT) CheckNumber(sqlite3_value_double(argv[0]));
-  sqlite3_result_value(ctx, argv[0]);
+// One operand or intermediate value of ora_arith, as SQLite's own arithmetic keeps it: a whole number while the
+// operations stay exact in 64 bits, a double after that.
+struct ArithValue {
+  bool null = false;
+  bool whole = false;
+  int64_t i = 0;
+  double d = 0;
+  double real() const { return whole ? static_cast<double>(i) : d; }
+};
+
+ArithValue ArithOperand(sqlite3_value* v) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+      return {true};
+    case SQLITE_INTEGER:
+      return {false, true, sqlite3_value_int64(v)};
+    case SQLITE_FLOAT:
+      return {false, false, 0, sqlite3_value_double(v)};
+    default: {
+      std::optional<Numeric> n = NumberArg(v);
+      if (!n) return {true};
+      if (const int64_t* i = std::get_if<int64_t>(&*n)) return {false, true, *i};
+      return {false, false, 0, std::get<double>(*n)};
+    }
+  }
 }
 
-void CheckDateFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  int type = sqlite3_value_type(argv[0]);
-  if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) CheckDate(sqlite3_value_double(argv[0]));
-  sqlite3_result_value(ctx, argv[0]);
+ArithValue ArithCombine(const ArithValue& a, const ArithValue& b, char step) {
+  if (a.null || b.null) return {true};
+  const bool add = step == '+' || step == 'a', sub = step == '-' || step == 's';
+  ArithValue r;
+  if (a.whole && b.whole) {
+    bool overflow = add   ? __builtin_add_overflow(a.i, b.i, &r.i)
+                    : sub ? __builtin_sub_overflow(a.i, b.i, &r.i)
+                          : __builtin_mul_overflow(a.i, b.i, &r.i);
+    r.whole = !overflow;
+  }
+  if (!r.whole) r.d = add ? a.real() + b.real() : sub ? a.real() - b.real() : a.real() * b.real();
+  if (step == 'a' || step == 's')
+    CheckDate(r.real());
+  else if (!r.whole)
+    CheckNumber(r.d);
+  return r;
 }
 
-void Raise(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  std::optional<std::string> text = TextArg(argv[0]);
-  throw DatabaseError(text ? *text : std::string("ORA-06510: PL/SQL: unhandled user-defined exception"));
+void Arith(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  const auto* program = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  std::vector<ArithValue> stack;
+  int next = 1;
+  for (const char* p = program ? program : ""; *p; ++p) {
+    if (*p == 'v') {
+      if (next >= argc) throw DatabaseError("ORA-06502: PL/SQL: numeric or value error");
+      stack.push_back(ArithOperand(argv[next++]));
+      continue;
+    }
+    if (stack.size() < 2 || std::string_view("+-*as").find(*p) == std::string_view::npos)
+      throw DatabaseError("ORA-06502: PL/SQL: numeric or value error");
+    ArithValue b = stack.back();
+    stack.pop_back();
+    stack.back() = ArithCombine(stack.back(), b, *p);
+  }
+  if (stack.size() != 1) throw DatabaseError("ORA-06502: PL/SQL: numeric or value error");
+  const ArithValue& r = stack.back();
+  if (r.null)
+    sqlite3_result_null(ctx);
+  else if (r.whole)
+    sqlite3_result_int64(ctx, r.i);
+  else
+    sqlite3_result_double(ctx, r.d);
+}
+
+// ora_single: a scalar sub-select's value. Oracle raises ORA-01427 when the sub-select yields a second row; no
+// row gives null.
+struct SingleRow {
+  int64_t rows;
+  sqlite3_value* value;
+};
+
+void SingleStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  auto* state = static_cast<SingleRow*>(sqlite3_aggregate_context(ctx, sizeof(SingleRow)));
+  if (!state) throw std::bad_alloc();
+  if (++state->rows > 1) throw DatabaseError("ORA-01427: single-row subquery returns more than one row");
+  state->value = sqlite3_value_dup(argv[0]);
+  if (!state->value) throw std::bad_alloc();
+}
+
+void SingleFinal(sqlite3_context* ctx) noexcept {
+  auto* state = static_cast<SingleRow*>(sqlite3_aggregate_context(ctx, 0));
+  if (state && state->value) {
+    sqlite3_result_value(ctx, state->value);
+    sqlite3_value_free(state->value);
+  } else {
+    sqlite3_result_null(ctx);
+  }
 }
 
 // The rows of Oracle's built-ins: a Plain scalar function, a ranking function of SQLite's, and a built-in with
@@ -449,10 +530,7 @@ const Registration kRegistrations[] = {
     {fn::kRoundDate, 1, 2, Guarded<RoundDateFn>},
     {fn::kLikeToGlob, 1, 2, Guarded<LikeToGlobFn>},
     {fn::kFit, 3, 3, Guarded<Fit>},
-    {fn::kCheckNumber, 1, 1, Guarded<CheckNumberFn>},
-    {fn::kCheckDate, 1, 1, Guarded<CheckDateFn>},
-    // Never factored out of a CASE branch by the planner: it must run only when its branch is taken.
-    {fn::kRaise, 1, 1, Guarded<Raise>, false},
+    {fn::kArith, 1, -1, Guarded<Arith>},
 };
 
 // Oracle's numbers are decimal: there a sum of weights with three decimals is exact, while doubles added one
@@ -563,6 +641,9 @@ void RegisterOracleFunctions(sqlite3* db) {
                                        SumInverse, nullptr) != SQLITE_OK)
       throw DatabaseError("Oracle dialect: cannot register " + std::string(name) + ": " + sqlite3_errmsg(db));
   }
+  if (sqlite3_create_function_v2(db, std::string(fn::kSingle).c_str(), 1, flags, nullptr, nullptr,
+                                 Guarded<SingleStep>, SingleFinal, nullptr) != SQLITE_OK)
+    throw DatabaseError("Oracle dialect: cannot register " + std::string(fn::kSingle) + ": " + sqlite3_errmsg(db));
 }
 
 }  // namespace est03::db::oracle

@@ -85,13 +85,22 @@ inline constexpr std::string_view kTrunc = "ora_trunc";
 inline constexpr std::string_view kRound = "ora_round";
 inline constexpr std::string_view kTruncDate = "ora_trunc_date";
 inline constexpr std::string_view kRoundDate = "ora_round_date";
-inline constexpr std::string_view kLikeToGlob = "ora_glob";      // LIKE pattern[, escape] -> GLOB pattern
-inline constexpr std::string_view kRaise = "ora_error";          // raises its argument as the error text
-inline constexpr std::string_view kSum = "ora_sum";              // SUM: compensated, whole numbers exact
-inline constexpr std::string_view kAvg = "ora_avg";              // AVG over the same sum
-inline constexpr std::string_view kFit = "ora_fit";              // value, width, column: ORA-12899 when too long
-inline constexpr std::string_view kCheckNumber = "ora_chk_num";  // an arithmetic result: ORA-01426 beyond range
-inline constexpr std::string_view kCheckDate = "ora_chk_date";   // a date arithmetic result: ORA-01841
+inline constexpr std::string_view kLikeToGlob = "ora_glob";  // LIKE pattern[, escape] -> GLOB pattern
+inline constexpr std::string_view kSum = "ora_sum";          // SUM: compensated, whole numbers exact
+inline constexpr std::string_view kAvg = "ora_avg";          // AVG over the same sum
+inline constexpr std::string_view kFit = "ora_fit";          // value, width, column: ORA-12899 when too long
+inline constexpr std::string_view kArith = "ora_arith";      // program, operands: +, - and * checked at each step
+inline constexpr std::string_view kSingle = "ora_single";  // aggregate: the one row's value, ORA-01427 on a second
+// SQLite's arguments per call (SQLITE_MAX_FUNCTION_ARG).
+inline constexpr size_t kMaxCallArgs = 127;
+
+// A step of kArith's program, which lists operands and operators in postfix order: 'v' takes the next operand;
+// '+', '-' and '*' combine the last two values into a number (ORA-01426 beyond Oracle's range); 'a' and 's' add
+// and subtract into a date (ORA-01841 outside Oracle's years). Any null operand makes the result null.
+constexpr char ArithStep(ast::Op op, bool date) {
+  if (date) return op == ast::Op::Sub ? 's' : 'a';
+  return op == ast::Op::Add ? '+' : op == ast::Op::Sub ? '-' : '*';
+}
 }  // namespace fn
 
 // Registers every function of the fn namespace and of the built-ins on the connection; raises DatabaseError when

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "db/errors.h"
+#include "db/oracle/values.h"
 #include "db/sql_scan.h"
 
 namespace est03::db::oracle {
@@ -21,6 +22,21 @@ bool IsIdentPart(unsigned char c) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Oracle's names hold at most 128 bytes, quoted or not.
+constexpr size_t kMaxNameBytes = 128;
+
+void CheckNameLength(std::string_view name) {
+  if (name.size() > kMaxNameBytes) Fail("ORA-00972: identifier is too long");
+}
+
+// An unquoted name in upper case as Oracle folds it: the whole name, accented letters included ("Ação" is
+// "AÇÃO").
+std::string FoldName(std::string_view word) {
+  for (char c : word)
+    if (static_cast<unsigned char>(c) >= 0x80) return Upper(word);
+  return UpperName(word);
+}
 
 // A parameter marker or an escaped colon found by the scanner: [begin, end) of the statement.
 struct Marker {
@@ -37,6 +53,9 @@ std::string Spelling(const LexResult& lex, const Token& t) {
 }
 
 LexResult Tokenize(std::string_view sql) {
+  // SQLite reads its statement text only up to a NUL byte, and the functions of the layer read texts as C
+  // strings: a NUL is refused wherever it stands. Values holding one travel as bound parameters.
+  if (sql.find('\0') != std::string_view::npos) Fail("ORA-00911: invalid character (NUL)");
   LexResult out;
   out.text = std::string(sql);
   std::vector<Marker> markers;
@@ -128,6 +147,7 @@ LexResult Tokenize(std::string_view sql) {
       size_t end = s.find('"', i + 1);
       if (end == std::string::npos) Fail("ORA-01740: missing double quote in identifier");
       if (end == i + 1) Fail("ORA-01741: illegal zero-length identifier");
+      CheckNameLength(std::string_view(s).substr(i + 1, end - i - 1));
       i = end + 1;
       push(Tok::QuotedIdent, start, i, s.substr(start + 1, end - start - 1));
       continue;
@@ -151,7 +171,8 @@ LexResult Tokenize(std::string_view sql) {
     }
     if (IsIdentStart(static_cast<unsigned char>(c))) {
       while (i < n && IsIdentPart(static_cast<unsigned char>(s[i]))) ++i;
-      push(Tok::Ident, start, i, UpperName(std::string_view(s).substr(start, i - start)));
+      CheckNameLength(std::string_view(s).substr(start, i - start));
+      push(Tok::Ident, start, i, FoldName(std::string_view(s).substr(start, i - start)));
       continue;
     }
     auto two = [&](char next) { return i + 1 < n && s[i + 1] == next; };

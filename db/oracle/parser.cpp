@@ -38,6 +38,34 @@ bool IsReserved(std::string_view word) {
 // too; Oracle itself stops nesting sub-selects at 255.
 constexpr int kMaxDepth = 255;
 
+// Oracle's limit on the values of an IN list.
+constexpr size_t kMaxInList = 1000;
+
+constexpr const char* kNotCondition = "ORA-00920: invalid relational operator";
+constexpr const char* kMissingParen = "ORA-00907: missing right parenthesis";
+constexpr const char* kNotEnded = "ORA-00933: SQL command not properly ended";
+constexpr const char* kMissingKeyword = "ORA-00905: missing keyword";
+
+// Oracle's SQL has conditions (comparisons, the other predicates, AND, OR, NOT) and values, and takes neither
+// where the other belongs: a condition is no value before 23ai.
+bool IsCondition(const Expr& e) {
+  switch (e.kind) {
+    case ExprKind::Compare:
+    case ExprKind::And:
+    case ExprKind::Or:
+    case ExprKind::Not:
+    case ExprKind::IsNull:
+    case ExprKind::Like:
+    case ExprKind::Between:
+    case ExprKind::InList:
+    case ExprKind::InQuery:
+    case ExprKind::Exists:
+      return true;
+    default:
+      return false;
+  }
+}
+
 [[noreturn]] void Unsupported(const std::string& what) {
   throw DatabaseError("Oracle dialect: " + what + " is not supported");
 }
@@ -195,7 +223,7 @@ class Parser {
     }
     if (acceptKw("VALUES")) {
       expect(Tok::LParen, "ORA-00906: missing left parenthesis");
-      do stmt->values.push_back(parseExpr());
+      do stmt->values.push_back(value("ORA-00917: missing comma"));
       while (accept(Tok::Comma));
       expectRParen();
     } else if (isKw("SELECT") || peek().kind == Tok::LParen) {
@@ -220,9 +248,9 @@ class Parser {
         throw DatabaseError("ORA-00904: \"" + DottedName(path) + "\": invalid identifier");
       stmt->columns.push_back(path.back());
       expect(Tok::Eq, "ORA-00927: missing equal sign");
-      stmt->values.push_back(parseExpr());
+      stmt->values.push_back(value(kNotEnded));
     } while (accept(Tok::Comma));
-    if (acceptKw("WHERE")) stmt->where = parseExpr();
+    if (acceptKw("WHERE")) stmt->where = condition();
     return stmt;
   }
 
@@ -232,7 +260,7 @@ class Parser {
     auto stmt = std::make_unique<Statement>();
     stmt->kind = Statement::Kind::Delete;
     stmt->target = targetTable();
-    if (acceptKw("WHERE")) stmt->where = parseExpr();
+    if (acceptKw("WHERE")) stmt->where = condition();
     return stmt;
   }
 
@@ -278,7 +306,7 @@ class Parser {
     if (peek().kind == Tok::LParen) {
       ++p_;
       if (peek().kind != Tok::RParen) {
-        do call->args.push_back(parseExpr());
+        do call->args.push_back(value(kMissingParen));
         while (accept(Tok::Comma));
       }
       expectRParen();
@@ -354,17 +382,17 @@ class Parser {
     if (isKw("INTO")) Unsupported("SELECT ... INTO");
     if (!acceptKw("FROM")) syntax("ORA-00923: FROM keyword not found where expected");
     parseFrom(*s);
-    if (acceptKw("WHERE")) s->where = parseExpr();
+    if (acceptKw("WHERE")) s->where = condition();
     if (isKw("CONNECT") || isKw("START")) Unsupported("CONNECT BY");
     for (int clause = 0; clause < 2; ++clause) {
       if (s->groupBy.empty() && isKw("GROUP")) {
         ++p_;
         expectKw("BY");
         if (isKw("ROLLUP") || isKw("CUBE") || isKw("GROUPING")) Unsupported(peek().value);
-        do s->groupBy.push_back(parseExpr());
+        do s->groupBy.push_back(value(kNotEnded));
         while (accept(Tok::Comma));
       } else if (!s->having && acceptKw("HAVING")) {
-        s->having = parseExpr();
+        s->having = condition();
       }
     }
     return s;
@@ -392,7 +420,7 @@ class Parser {
         k += 2;
       }
     }
-    item.expr = parseExpr();
+    item.expr = value("ORA-00923: FROM keyword not found where expected");
     item.tokEnd = static_cast<uint32_t>(p_);
     if (acceptKw("AS")) {
       item.alias = identifier("ORA-00923: FROM keyword not found where expected");
@@ -431,7 +459,7 @@ class Parser {
       item->join = join;
       if (isKw("USING")) Unsupported("JOIN ... USING");
       expectKw("ON");
-      item->on = parseExpr();
+      item->on = condition();
       s.from.push_back(std::move(item));
     }
   }
@@ -460,7 +488,7 @@ class Parser {
     std::vector<OrderItem> items;
     do {
       OrderItem o;
-      o.expr = parseExpr();
+      o.expr = value(kNotEnded);
       if (acceptKw("DESC"))
         o.desc = true;
       else
@@ -484,13 +512,34 @@ class Parser {
     return parseOr();
   }
 
+  // Where Oracle wants a condition (WHERE, HAVING, ON, a searched CASE's WHEN).
+  ExprPtr condition() { return asCondition(parseExpr()); }
+
+  ExprPtr asCondition(ExprPtr e) {
+    if (!IsCondition(*e)) syntax(kNotCondition);
+    return e;
+  }
+
+  // Where Oracle wants a value: an expression without comparisons or logical operators, so that whatever
+  // follows one meets the error of what may come next there ("SELECT 1 = 1 ..." misses its FROM); error: a
+  // parenthesized condition standing there as a whole.
+  ExprPtr value(const char* error) {
+    Nest nest(*this);
+    return asValue(parseAdditive(), error);
+  }
+
+  ExprPtr asValue(ExprPtr e, const char* error = kMissingParen) {
+    if (IsCondition(*e)) syntax(error);
+    return e;
+  }
+
   ExprPtr parseOr() {
     size_t begin = p_;
     ExprPtr left = parseAnd();
     if (!isKw("OR")) return left;
     auto e = make(ExprKind::Or, begin);
-    e->args.push_back(std::move(left));
-    while (acceptKw("OR")) e->args.push_back(parseAnd());
+    e->args.push_back(asCondition(std::move(left)));
+    while (acceptKw("OR")) e->args.push_back(asCondition(parseAnd()));
     return finish(std::move(e));
   }
 
@@ -499,8 +548,8 @@ class Parser {
     ExprPtr left = parseNot();
     if (!isKw("AND")) return left;
     auto e = make(ExprKind::And, begin);
-    e->args.push_back(std::move(left));
-    while (acceptKw("AND")) e->args.push_back(parseNot());
+    e->args.push_back(asCondition(std::move(left)));
+    while (acceptKw("AND")) e->args.push_back(asCondition(parseNot()));
     return finish(std::move(e));
   }
 
@@ -509,7 +558,7 @@ class Parser {
     if (acceptKw("NOT")) {
       Nest nest(*this);
       auto e = make(ExprKind::Not, begin);
-      e->args.push_back(parseNot());
+      e->args.push_back(asCondition(parseNot()));
       return finish(std::move(e));
     }
     return parsePredicate();
@@ -543,15 +592,15 @@ class Parser {
       if (isKw("ANY") || isKw("ALL") || isKw("SOME")) Unsupported("a comparison with " + peek().value);
       auto e = make(ExprKind::Compare, begin);
       e->op = op;
-      e->args.push_back(std::move(left));
-      e->args.push_back(parseAdditive());
+      e->args.push_back(asValue(std::move(left)));
+      e->args.push_back(asValue(parseAdditive()));
       return finish(std::move(e));
     }
     if (acceptKw("IS")) {
       auto e = make(ExprKind::IsNull, begin);
       e->negated = acceptKw("NOT");
       expectKw("NULL");
-      e->args.push_back(std::move(left));
+      e->args.push_back(asValue(std::move(left)));
       return finish(std::move(e));
     }
     bool negated = false;
@@ -562,18 +611,18 @@ class Parser {
     if (acceptKw("LIKE")) {
       auto e = make(ExprKind::Like, begin);
       e->negated = negated;
-      e->args.push_back(std::move(left));
-      e->args.push_back(parseAdditive());
-      if (acceptKw("ESCAPE")) e->args.push_back(parseAdditive());
+      e->args.push_back(asValue(std::move(left)));
+      e->args.push_back(asValue(parseAdditive()));
+      if (acceptKw("ESCAPE")) e->args.push_back(asValue(parseAdditive()));
       return finish(std::move(e));
     }
     if (acceptKw("BETWEEN")) {
       auto e = make(ExprKind::Between, begin);
       e->negated = negated;
-      e->args.push_back(std::move(left));
-      e->args.push_back(parseAdditive());
+      e->args.push_back(asValue(std::move(left)));
+      e->args.push_back(asValue(parseAdditive()));
       expectKw("AND");
-      e->args.push_back(parseAdditive());
+      e->args.push_back(asValue(parseAdditive()));
       return finish(std::move(e));
     }
     if (acceptKw("IN")) {
@@ -582,12 +631,14 @@ class Parser {
       if (startsQuery()) {
         e = make(ExprKind::InQuery, begin);
         e->query = parseQuery();
-        e->args.push_back(std::move(left));
+        e->args.push_back(asValue(std::move(left)));
       } else {
         e = make(ExprKind::InList, begin);
-        e->args.push_back(std::move(left));
-        do e->args.push_back(parseAdditive());
-        while (accept(Tok::Comma));
+        e->args.push_back(asValue(std::move(left)));
+        do {
+          if (e->args.size() > kMaxInList) syntax("ORA-01795: maximum number of expressions in a list is 1000");
+          e->args.push_back(asValue(parseAdditive()));
+        } while (accept(Tok::Comma));
       }
       expectRParen();
       e->negated = negated;
@@ -611,10 +662,10 @@ class Parser {
       }
       if (k == Tok::Concat) {
         ++p_;
-        ExprPtr right = parseMultiplicative();
+        ExprPtr right = asValue(parseMultiplicative());
         if (left->kind != ExprKind::Concat) {
           auto c = make(ExprKind::Concat, begin);
-          c->args.push_back(std::move(left));
+          c->args.push_back(asValue(std::move(left)));
           left = std::move(c);
         }
         left->args.push_back(std::move(right));
@@ -623,8 +674,8 @@ class Parser {
         ++p_;
         auto e = make(ExprKind::Arith, begin);
         e->op = k == Tok::Plus ? Op::Add : Op::Sub;
-        e->args.push_back(std::move(left));
-        e->args.push_back(parseMultiplicative());
+        e->args.push_back(asValue(std::move(left)));
+        e->args.push_back(asValue(parseMultiplicative()));
         left = finish(std::move(e));
       } else {
         return left;
@@ -646,8 +697,8 @@ class Parser {
       auto e = make(ExprKind::Arith, begin);
       e->op = peek().kind == Tok::Star ? Op::Mul : Op::Div;
       ++p_;
-      e->args.push_back(std::move(left));
-      e->args.push_back(parseUnary());
+      e->args.push_back(asValue(std::move(left)));
+      e->args.push_back(asValue(parseUnary()));
       left = finish(std::move(e));
     }
     return left;
@@ -658,13 +709,13 @@ class Parser {
     if (peek().kind == Tok::Minus || peek().kind == Tok::Plus) {
       Nest nest(*this);
       if (accept(Tok::Plus)) {
-        ExprPtr e = parseUnary();
+        ExprPtr e = asValue(parseUnary());
         e->tokBegin = static_cast<uint32_t>(begin);
         return e;
       }
       ++p_;
       auto e = make(ExprKind::Negate, begin);
-      e->args.push_back(parseUnary());
+      e->args.push_back(asValue(parseUnary()));
       return finish(std::move(e));
     }
     return parsePrimary();
@@ -751,14 +802,14 @@ class Parser {
   ExprPtr parseCase(size_t begin) {
     ++p_;
     auto e = make(ExprKind::Case, begin);
-    if (!isKw("WHEN")) e->operand = parseExpr();
-    if (!isKw("WHEN")) syntax("ORA-00905: missing keyword");
+    if (!isKw("WHEN")) e->operand = value(kMissingKeyword);
+    if (!isKw("WHEN")) syntax(kMissingKeyword);
     while (acceptKw("WHEN")) {
-      e->whens.push_back(parseExpr());
+      e->whens.push_back(e->operand ? value(kMissingKeyword) : condition());
       expectKw("THEN");
-      e->thens.push_back(parseExpr());
+      e->thens.push_back(value(kMissingKeyword));
     }
-    if (acceptKw("ELSE")) e->elseExpr = parseExpr();
+    if (acceptKw("ELSE")) e->elseExpr = value(kMissingKeyword);
     expectKw("END");
     return finish(std::move(e));
   }
@@ -792,7 +843,7 @@ class Parser {
         e->distinct = true;
       else
         acceptKw("ALL");
-      do e->args.push_back(parseExpr());
+      do e->args.push_back(value(kMissingParen));
       while (accept(Tok::Comma));
     }
     expectRParen();
@@ -802,7 +853,7 @@ class Parser {
       e->over = std::make_unique<WindowSpec>();
       if (acceptKw("PARTITION")) {
         expectKw("BY");
-        do e->over->partition.push_back(parseExpr());
+        do e->over->partition.push_back(value(kMissingParen));
         while (accept(Tok::Comma));
       }
       if (acceptKw("ORDER")) {
@@ -829,9 +880,9 @@ class Parser {
       spec = true;
     }
     ExprPtr chars;
-    if (!isKw("FROM")) chars = parseExpr();
+    if (!isKw("FROM")) chars = value(kMissingParen);
     if (acceptKw("FROM")) {
-      ExprPtr source = parseExpr();
+      ExprPtr source = value(kMissingParen);
       e->args.push_back(std::move(source));
       if (chars) {
         if (chars->kind == ExprKind::String && CharLength(chars->text) != 1)

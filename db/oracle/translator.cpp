@@ -1,6 +1,6 @@
 // The dialect layer's entry point: tokenize -> parse -> analyze (names, types, outer joins) -> emit.
-// SET ROLE is recognised before tokenizing: it has no effect on the embedded database, and its password
-// must reach neither the tokenizer's error messages nor anything else.
+// SET ROLE is recognised before the parser: it has no effect on the embedded database, and its password must
+// reach neither the parser's error messages nor anything else.
 #include "db/oracle/translator.h"
 
 #include "db/errors.h"
@@ -47,12 +47,56 @@ bool IsSetRole(std::string_view sql) {
   return WordAt(sql, SkipBlanks(sql, i + 3), "ROLE");
 }
 
+// SET ROLE { NONE | ALL [EXCEPT role, ...] | role [IDENTIFIED BY password], ... }, read to its end. Its
+// messages never quote the statement, which may hold a password.
+void CheckSetRole(std::string_view sql) {
+  const char* const improper = "ORA-00933: SQL command not properly ended (SET ROLE)";
+  LexResult lex;
+  try {
+    lex = Tokenize(sql);
+  } catch (const DatabaseError&) {
+    throw DatabaseError(improper);
+  }
+  const std::vector<Token>& t = lex.tokens;
+  size_t p = 2;  // past SET ROLE
+  auto isWord = [&](std::string_view w) { return t[p].kind == Tok::Ident && t[p].value == w; };
+  auto name = [&] {
+    if (t[p].kind != Tok::Ident && t[p].kind != Tok::QuotedIdent) throw DatabaseError(improper);
+    ++p;
+  };
+  auto names = [&](bool withPassword) {
+    do {
+      name();
+      if (withPassword && isWord("IDENTIFIED")) {
+        ++p;
+        if (!isWord("BY")) throw DatabaseError(improper);
+        ++p;
+        name();
+      }
+    } while (t[p].kind == Tok::Comma && ++p);
+  };
+  if (isWord("NONE")) {
+    ++p;
+  } else if (isWord("ALL")) {
+    ++p;
+    if (isWord("EXCEPT")) {
+      ++p;
+      names(false);
+    }
+  } else {
+    names(true);
+  }
+  if (t[p].kind == Tok::Semicolon) ++p;
+  if (t[p].kind != Tok::End) throw DatabaseError(improper);
+}
+
 }  // namespace
 
 Translation Translate(std::string_view oracleSql, const std::vector<ParamDecl>& paramTypes,
                       const Catalog& catalog) {
   Translation tr;
   if (IsSetRole(oracleSql)) {
+    CheckSetRole(oracleSql);
     tr.kind = Translation::Kind::NoOp;
     return tr;
   }

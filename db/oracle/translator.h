@@ -56,6 +56,11 @@ struct Translation {
   std::vector<ColumnInfo> columns;
 };
 
+// The layer's refusal of a statement that is valid Oracle but goes past a fixed limit of SQLite (its parser's
+// stack, its expression depth, its arguments per function, its tables per join).
+inline constexpr std::string_view kBeyondEmbeddedLimits =
+    "Oracle dialect: the statement is too large or nested too deeply for the embedded database";
+
 // paramTypes: the statement's parameters with their types (from the query object); names without regard to
 // case. A parameter missing from the list has an unknown type.
 Translation Translate(std::string_view oracleSql, const std::vector<ParamDecl>& paramTypes,

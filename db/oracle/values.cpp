@@ -635,7 +635,8 @@ double ParseDate(std::string_view text, std::string_view format) {
     d = t.d;
   }
   if (mo < 1 || mo > 12) Fail("ORA-01843: not a valid month");
-  if (d < 1 || d > DaysInMonth(y, mo)) Fail("ORA-01847: day of month must be between 1 and last day of month");
+  if (d < 1 || d > 31) Fail("ORA-01847: day of month must be between 1 and last day of month");
+  if (d > DaysInMonth(y, mo)) Fail("ORA-01839: date not valid for month specified");
   if (twelve) h = h % 12 + (pm ? 12 : 0);
   double time = seconds >= 0 ? seconds / 86400.0 : EncodeTime(h, mi, s);
   return EncodeDate(y, mo, d) + time;

@@ -188,6 +188,19 @@ struct Handle {
 constexpr const char* kClosedUnderTheModule =
     "A conexão com o banco de dados foi fechada pelo sistema. Feche a janela e abra o relatório novamente.";
 
+// Why SQLite refused to prepare a translated statement. Where the text goes past SQLite's own fixed limits
+// (its parser's stack, the depth of an expression tree, arguments of a function, tables of a join) the
+// statement is valid Oracle the embedded database cannot run: the refusal is the layer's, in its words.
+std::string PrepareError(sqlite3* db) {
+  const std::string msg = sqlite3_errmsg(db);
+  for (const char* limit :
+       {"parser stack overflow", "Expression tree is too large", "too many arguments on function",
+        "at most 64 tables in a join", "too many FROM clause terms", "too many terms in compound",
+        "too many columns in result set", "too many references to", "string or blob too big"})
+    if (msg.rfind(limit, 0) == 0) return std::string(oracle::kBeyondEmbeddedLimits);
+  return msg;
+}
+
 class SqliteStatement : public Statement {
  public:
   SqliteStatement(std::shared_ptr<Handle> handle, std::shared_ptr<const oracle::Translation> tr,
@@ -201,11 +214,12 @@ class SqliteStatement : public Statement {
     }
     for (const std::string& sql : tr_->statements) {
       sqlite3_stmt* st = nullptr;
-      const int rc = sqlite3_prepare_v3(handle_->db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+      const int rc = sqlite3_prepare_v3(handle_->db, sql.data(), static_cast<int>(sql.size()),
+                                        SQLITE_PREPARE_PERSISTENT, &st, nullptr);
       if (rc != SQLITE_OK) {
         // A handle the host closed while statements of the module were still prepared on it lingers until they
         // go, refusing every new statement as a misuse.
-        std::string msg = rc == SQLITE_MISUSE ? kClosedUnderTheModule : sqlite3_errmsg(handle_->db);
+        std::string msg = rc == SQLITE_MISUSE ? kClosedUnderTheModule : PrepareError(handle_->db);
         finalizeAll();
         throw DatabaseError(msg);
       }

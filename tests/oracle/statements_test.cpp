@@ -145,12 +145,24 @@ TEST(OracleStatements, BlocksRunTheirStatementsInOrder) {
 
 TEST(OracleStatements, SetRoleHasNoEffectAndItsPasswordGoesNowhere) {
   OracleDb db;
-  for (const char* sql : {"SET ROLE KOLVA_USER IDENTIFIED BY s3cr!t@#", "  set  role kolva_user identified by x",
-                          "/* role */ SET\nROLE KOLVA_USER IDENTIFIED BY \"a'b\""}) {
+  for (const char* sql :
+       {"SET ROLE KOLVA_USER IDENTIFIED BY \"s3cr!t@#\"", "  set  role kolva_user identified by x",
+        "/* role */ SET\nROLE KOLVA_USER IDENTIFIED BY \"a'b\";", "SET ROLE NONE",
+        "SET ROLE ALL EXCEPT KOLVA_ADMIN, \"Outro\"", "SET ROLE A IDENTIFIED BY x, B"}) {
     Translation tr = db.translate(sql);
     EXPECT_EQ(tr.kind, Translation::Kind::NoOp) << sql;
     EXPECT_TRUE(tr.statements.empty());
     EXPECT_TRUE(tr.slotNames.empty());
+  }
+  // Whatever does not read as SET ROLE to its end is refused, and the refusal never quotes the statement.
+  for (const char* sql :
+       {"SET ROLE KOLVA_USER IDENTIFIED BY s3cr!t@#", "SET ROLE KOLVA_USER s3cret",
+        "SET ROLE KOLVA_USER IDENTIFIED s3cret", "SET ROLE KOLVA_USER IDENTIFIED BY s3cret; DROP", "SET ROLE",
+        "SET ROLE ALL EXCEPT", "SET ROLE NONE s3cret", "SET ROLE :s3cret",
+        "SET ROLE KOLVA_USER IDENTIFIED BY 's3cret'", "SET ROLE KOLVA_USER,"}) {
+    std::string error = db.error(sql);
+    EXPECT_NE(error.find("ORA-00933"), std::string::npos) << sql << ": " << error;
+    EXPECT_EQ(error.find("s3cr"), std::string::npos) << error;
   }
 }
 

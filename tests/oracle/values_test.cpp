@@ -112,9 +112,11 @@ TEST(OracleValues, DateFormatsBothWays) {
     const char* format;
     const char* code;
   } bad[] = {
-      {"30/02/2024", "DD/MM/YYYY", "ORA-01847"},         {"01/13/2024", "DD/MM/YYYY", "ORA-01843"},
+      {"30/02/2024", "DD/MM/YYYY", "ORA-01839"},         {"01/13/2024", "DD/MM/YYYY", "ORA-01843"},
       {"01/01/2024 25", "DD/MM/YYYY HH24", "ORA-01850"}, {"01/01/2024x", "DD/MM/YYYY", "ORA-01830"},
-      {"aa/01/2024", "DD/MM/YYYY", "ORA-01858"},
+      {"aa/01/2024", "DD/MM/YYYY", "ORA-01858"},         {"29/02/2023", "DD/MM/YYYY", "ORA-01839"},
+      {"31/04/2024", "DD/MM/YYYY", "ORA-01839"},         {"32/01/2024", "DD/MM/YYYY", "ORA-01847"},
+      {"00/01/2024", "DD/MM/YYYY", "ORA-01847"},
   };
   for (const Bad& b : bad) {
     try {

@@ -20,6 +20,17 @@
 
 namespace {
 
+// A statement and its answer: refused with Oracle's error (or the layer's own message where Oracle has none) or
+// answered as Oracle answers it, the same through the query object and through est03-sql, which then ends with
+// status 1 and the message, never with a signal.
+struct Hostile {
+  const char* what;
+  std::string sql;
+  std::string error;       // part of the message; empty when the statement runs
+  std::string row;         // the first row (cells joined by "|"), or the rows affected
+  std::string names = {};  // when it matters: the column names (joined by "|")
+};
+
 struct Outcome {
   int status;
   std::string out;
@@ -58,6 +69,8 @@ class Est03SqlTest : public testing::Test {
     std::ifstream in(dir_ / "err.txt");
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+
+  void ExpectAnswers(const std::vector<Hostile>& cases);
 
   est03::testing::TemporaryFolder temporary_{"sql_test"};
   std::filesystem::path dir_ = temporary_.path();
@@ -109,16 +122,6 @@ TEST_F(Est03SqlTest, FailuresGoToStandardErrorWithStatusOne) {
   }
 }
 
-// Statements a careless or hostile user may type: each is refused with Oracle's error (or the layer's own
-// message where Oracle has none) or answered as Oracle answers it, the same through the query object and through
-// est03-sql, which then ends with status 1 and the message, never with a signal.
-struct Hostile {
-  const char* what;
-  std::string sql;
-  std::string error;  // part of the message; empty when the statement runs
-  std::string row;    // the first row (cells joined by "|"), or the rows affected
-};
-
 std::string Repeat(const std::string& s, size_t n) {
   std::string out;
   out.reserve(s.size() * n);
@@ -126,6 +129,7 @@ std::string Repeat(const std::string& s, size_t n) {
   return out;
 }
 
+// Statements a careless or hostile user may type.
 const std::vector<Hostile>& HostileStatements() {
   static const std::vector<Hostile> cases = {
       // Control bytes the tokenizer once used for itself.
@@ -208,6 +212,117 @@ const std::vector<Hostile>& HostileStatements() {
   return cases;
 }
 
+// Nests a text n times: before + inner + after, around and around.
+std::string Nested(const std::string& before, const std::string& inner, const std::string& after, size_t n) {
+  return Repeat(before, n) + inner + Repeat(after, n);
+}
+
+std::string List(const std::string& prefix, size_t first, size_t last) {
+  std::string out;
+  for (size_t i = first; i <= last; ++i) out += (i > first ? ", " : "") + prefix + std::to_string(i);
+  return out;
+}
+
+// ", 1, 1, 2, 2, ..., n, n": DECODE's searches and results.
+std::string Pairs(size_t n) {
+  std::string out;
+  for (size_t i = 1; i <= n; ++i) out += ", " + std::to_string(i) + ", " + std::to_string(i);
+  return out;
+}
+
+std::string ScalarSubqueries(size_t n) {
+  std::string inner = "1";
+  for (size_t i = 0; i < n; ++i) inner = "(SELECT " + inner + " FROM DUAL)";
+  return "SELECT " + inner + " V FROM DUAL";
+}
+
+// Statements with the answer Oracle's documentation gives for them: valid Oracle up to the layer's nesting limit
+// runs, Oracle's size limits raise Oracle's errors, and what SQLite itself cannot run is refused in the layer's
+// words, never in SQLite's.
+const std::vector<Hostile>& DocumentedAnswers() {
+  using namespace std::string_literals;
+  const std::string beyond = "too large or nested too deeply for the embedded database";
+  const std::string name128 = Repeat("N", 128);
+  static const std::vector<Hostile> cases = {
+      // Long expressions.
+      {"a chain of 25 additions", "SELECT 1" + Repeat(" + 1", 25) + " V FROM DUAL", "", "26"},
+      {"a chain of 253 additions, the layer's limit", "SELECT 1" + Repeat(" + 1", 253) + " V FROM DUAL", "",
+       "254"},
+      {"a chain of 254 additions is nested too deeply", "SELECT 1" + Repeat(" + 1", 254) + " V FROM DUAL",
+       "nested too deeply (more than 255 levels)", ""},
+      {"a chain of products and differences", "SELECT 2" + Repeat(" * 1 - 1 + 1", 80) + " V FROM DUAL", "", "2"},
+      {"each step of a chain is checked", "SELECT 1e125 * 100 - 1e125 * 100 V FROM DUAL", "ORA-01426", ""},
+      {"each step of a date chain is checked", "SELECT DATE '9999-12-31' + 1 - 1 V FROM DUAL", "ORA-01841", ""},
+      {"1,000 concatenated terms", "SELECT LENGTH('a'" + Repeat(" || 'a'", 999) + ") V FROM DUAL", "", "1000"},
+      {"COALESCE of 200 arguments", "SELECT COALESCE(" + Repeat("NULL, ", 199) + "5) V FROM DUAL", "", "5"},
+      {"GREATEST and LEAST of 255 arguments",
+       "SELECT GREATEST(" + List("", 1, 255) + "), LEAST(" + List("", 1, 255) + ") FROM DUAL", "", "255|1"},
+      {"DECODE of 255 arguments", "SELECT DECODE(127" + Pairs(127) + ") V FROM DUAL", "", "127"},
+      {"DECODE of 256 arguments", "SELECT DECODE(1, " + List("", 1, 255) + ") V FROM DUAL", "ORA-00939", ""},
+      {"CASE nested 100 times in ELSE",
+       "SELECT " + Nested("CASE WHEN 1 = 0 THEN 0 ELSE ", "7", " END", 100) + " V FROM DUAL", "", "7"},
+      {"DECODE nested 120 times as its default",
+       "SELECT " + Nested("DECODE(1, 0, 0, ", "8", ")", 120) + " V FROM DUAL", "", "8"},
+      {"CASE nested 100 times in THEN",
+       "SELECT " + Nested("CASE WHEN 1 = 1 THEN ", "9", " ELSE 0 END", 100) + " V FROM DUAL", "", "9"},
+      {"DECODE nested in THEN and ELSE",
+       "SELECT " + Nested("DECODE(1, 1, DECODE(2, 3, 0, ", "6", "), 0)", 40) + " V FROM DUAL", "", "6"},
+      {"a false condition before a nested THEN takes the ELSE part",
+       "SELECT CASE WHEN 1 = 0 THEN CASE WHEN 1 = 1 THEN 1 END ELSE 2 END, "
+       "CASE WHEN NULL = 1 THEN CASE WHEN 1 = 1 THEN 1 END END FROM DUAL",
+       "", "2|"},
+      {"ABS nested 60 times is past SQLite's parser", "SELECT " + Nested("ABS(", "-1", ")", 60) + " V FROM DUAL",
+       beyond, ""},
+      {"9 nested scalar sub-selects", ScalarSubqueries(9), "", "1"},
+      {"40 nested scalar sub-selects are past SQLite's parser", ScalarSubqueries(40), beyond, ""},
+      {"a scalar sub-select of no row is null",
+       "SELECT NVL((SELECT CODIGO_LINHA FROM KOLVA_VEN.LINHA WHERE 1 = 0), 'none') V FROM DUAL", "", "none"},
+      {"a correlated scalar sub-select",
+       "SELECT (SELECT L2.DESCRICAO FROM KOLVA_VEN.LINHA L2 WHERE L2.SEQUENCIAL_LINHA = L.SEQUENCIAL_LINHA + 1) V "
+       "FROM KOLVA_VEN.LINHA L WHERE L.SEQUENCIAL_LINHA = 1",
+       "", "Miúdos"},
+      {"a scalar sub-select of several rows", "SELECT (SELECT CODIGO_LINHA FROM KOLVA_VEN.LINHA) V FROM DUAL",
+       "ORA-01427", ""},
+      {"a scalar sub-select of several distinct rows",
+       "SELECT (SELECT DISTINCT CODIGO_LINHA FROM KOLVA_VEN.LINHA) V FROM DUAL", "ORA-01427", ""},
+      {"a scalar sub-select of several groups",
+       "SELECT (SELECT COUNT(*) FROM KOLVA_VEN.LINHA GROUP BY CODIGO_LINHA) V FROM DUAL", "ORA-01427", ""},
+      // Oracle's size limits.
+      {"an IN list of 1,000 values", "SELECT 1 V FROM DUAL WHERE 1000 IN (" + List("", 1, 1000) + ")", "", "1"},
+      {"an IN list of 1,001 values", "SELECT 1 V FROM DUAL WHERE 1 IN (" + List("", 1, 1001) + ")", "ORA-01795",
+       ""},
+      {"a name of 128 characters", "SELECT 1 " + name128 + " FROM DUAL", "", "1", name128},
+      {"a name of 129 characters", "SELECT 1 " + name128 + "N FROM DUAL", "ORA-00972", ""},
+      {"a quoted name of 129 characters", "SELECT 1 \"" + name128 + "n\" FROM DUAL", "ORA-00972", ""},
+      // Conditions where Oracle wants conditions, values where it wants values.
+      {"WHERE a number", "SELECT 1 V FROM DUAL WHERE 1", "ORA-00920", ""},
+      {"WHERE a number AND a condition", "SELECT 1 V FROM DUAL WHERE 1 AND 1 = 1", "ORA-00920", ""},
+      {"WHERE NOT a number", "SELECT 1 V FROM DUAL WHERE NOT 1", "ORA-00920", ""},
+      {"HAVING a count", "SELECT COUNT(*) FROM DUAL HAVING COUNT(*)", "ORA-00920", ""},
+      {"a join on a number", "SELECT 1 FROM DUAL JOIN DUAL D2 ON 1", "ORA-00920", ""},
+      {"CASE WHEN a number", "SELECT CASE WHEN 1 THEN 2 END V FROM DUAL", "ORA-00920", ""},
+      {"a condition as a select item", "SELECT 1 = 1 V FROM DUAL", "ORA-00923", ""},
+      {"GROUP BY a condition", "SELECT COUNT(*) FROM DUAL GROUP BY 'E' AND 0", "ORA-00933", ""},
+      {"a condition as an argument", "SELECT NVL(1 = 1, 0) V FROM DUAL", "ORA-00907", ""},
+      {"a parenthesized condition in arithmetic", "SELECT 1 + (1 = 1) V FROM DUAL", "ORA-00907", ""},
+      {"a parenthesized condition is a condition", "SELECT 1 V FROM DUAL WHERE (1 = 1 AND (2 > 1))", "", "1"},
+      // Smaller differences.
+      {"the 31st of February", "SELECT TO_DATE('31/02/2024', 'DD/MM/YYYY') V FROM DUAL", "ORA-01839", ""},
+      {"the 32nd of January", "SELECT TO_DATE('32/01/2024', 'DD/MM/YYYY') V FROM DUAL", "ORA-01847", ""},
+      {"an unquoted accented name is upper-cased whole", "SELECT 1 Ação FROM DUAL", "", "1", "AÇÃO"},
+      {"two text literals compare blank-padded",
+       "SELECT CASE WHEN 'a ' = 'a' THEN 1 ELSE 0 END, CASE WHEN 'a' < 'a  ' THEN 1 ELSE 0 END FROM DUAL", "",
+       "1|0"},
+      {"a text column compares without padding",
+       "SELECT COUNT(*) V FROM KOLVA_VEN.LINHA WHERE CODIGO_LINHA = '10 '", "", "0"},
+      // NUL bytes.
+      {"NUL outside a literal", "SELECT 1 \0 FROM DUAL"s, "ORA-00911", ""},
+      {"NUL inside a literal", "SELECT LENGTH('a\0b') V FROM DUAL"s, "ORA-00911", ""},
+      {"NUL inside a quoted name", "SELECT 1 \"a\0b\" FROM DUAL"s, "ORA-00911", ""},
+  };
+  return cases;
+}
+
 // Runs a statement through the query object on its own connection: the first row or the error.
 Hostile RunThroughQueryLayer(const std::string& dbPath, const std::string& sql) {
   using namespace est03::db;
@@ -219,7 +334,11 @@ Hostile RunThroughQueryLayer(const std::string& dbPath, const std::string& sql) 
     q.sql().setText(sql);
     if (oracle::IsQueryText(q.sql().text())) {
       q.open();
-      for (int c = 0; c < q.fieldCount() && !q.eof(); ++c) out.row += (c ? "|" : "") + q.field(c).asString();
+      for (int c = 0; c < q.fieldCount(); ++c) out.names += (c ? "|" : "") + q.field(c).name();
+      for (int c = 0; c < q.fieldCount() && !q.eof(); ++c) {
+        if (c) out.row += '|';
+        out.row += q.field(c).asString();
+      }
     } else {
       out.row = std::to_string(q.execSQL());
     }
@@ -229,8 +348,9 @@ Hostile RunThroughQueryLayer(const std::string& dbPath, const std::string& sql) 
   return out;
 }
 
-TEST_F(Est03SqlTest, HostileStatementsGetOraclesErrorOrOraclesResult) {
-  for (const Hostile& c : HostileStatements()) {
+// Each statement's answer through the query object and through est03-sql: the same, and the expected one.
+void Est03SqlTest::ExpectAnswers(const std::vector<Hostile>& cases) {
+  for (const Hostile& c : cases) {
     SCOPED_TRACE(c.what);
     Hostile ran = RunThroughQueryLayer(db_, c.sql);
     Outcome r = Sql(c.sql);
@@ -244,6 +364,13 @@ TEST_F(Est03SqlTest, HostileStatementsGetOraclesErrorOrOraclesResult) {
       size_t header = r.out.find('\n');
       ASSERT_NE(header, std::string::npos) << r.out;
       EXPECT_EQ(r.out.substr(header + 1, r.out.find('\n', header + 1) - header - 1), csv);
+      if (!c.names.empty()) {
+        EXPECT_EQ(ran.names, c.names);
+        std::string names = c.names;
+        for (char& ch : names)
+          if (ch == '|') ch = ',';
+        EXPECT_EQ(r.out.substr(0, header), names);
+      }
     } else {
       EXPECT_NE(ran.error.find(c.error), std::string::npos) << ran.error;
       EXPECT_EQ(r.status, 1);
@@ -251,9 +378,15 @@ TEST_F(Est03SqlTest, HostileStatementsGetOraclesErrorOrOraclesResult) {
       EXPECT_NE(Errors().find(c.error), std::string::npos) << Errors();
     }
   }
+}
+
+TEST_F(Est03SqlTest, HostileStatementsGetOraclesErrorOrOraclesResult) {
+  ExpectAnswers(HostileStatements());
   // The refused writes changed nothing.
   EXPECT_EQ(Sql("SELECT DUMMY FROM DUAL").out, "DUMMY\nX\n");
   EXPECT_EQ(Sql("SELECT COUNT(*) N, MAX(CODIGO_LINHA) C FROM KOLVA_VEN.LINHA").out, "N,C\n2,20\n");
 }
+
+TEST_F(Est03SqlTest, StatementsGetTheAnswerOraclesDocumentationGives) { ExpectAnswers(DocumentedAnswers()); }
 
 }  // namespace
