@@ -1,12 +1,15 @@
 // What the translator's fuzz targets do with a statement: translate it for the embedded host database (a few
 // rows in the stock view, lines, chambers and DUAL), bind a value to each parameter, run it and read a few rows,
-// all inside a savepoint undone afterwards so every input meets the same database. A DatabaseError or a
-// ConversionError is an answer; any other exception, a crash or a sanitizer report is a fault. Running time
-// is bounded by SQLite's progress handler.
+// all inside a savepoint undone afterwards so every input meets the same database. A ConversionError is an
+// answer, and so is a DatabaseError in the layer's words (an Oracle error or the layer's own message) or, once
+// the statement is prepared, a constraint's refusal: any other text of SQLite's means the layer accepted a
+// statement whose translation SQLite could not prepare or run as Oracle would. Any other exception, a crash or
+// a sanitizer report is a fault. Running time is bounded by SQLite's progress handler.
 #pragma once
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -22,6 +25,23 @@
 namespace est03::fuzz {
 
 inline int StopLongRuns(void* steps) { return ++*static_cast<long*>(steps) > 2000; }
+
+// SQLite's message when the progress handler above stops a run.
+inline constexpr const char* kStopped = "interrupted";
+
+inline bool LayerMessage(const std::string& message) {
+  for (const char* prefix : {"ORA-", "PLS-", "Oracle dialect: "})
+    if (message.rfind(prefix, 0) == 0) return true;
+  return message == kStopped;
+}
+
+// A write the host database's constraints refuse while it runs: SQLite's text, which the host's table of
+// readable messages knows.
+inline bool ConstraintMessage(const std::string& message) {
+  for (const char* kind : {"UNIQUE", "NOT NULL", "CHECK", "FOREIGN KEY"})
+    if (message.rfind(std::string(kind) + " constraint failed", 0) == 0) return true;
+  return false;
+}
 
 inline void RunStatement(const std::string& sql) {
   using namespace est03::db;
@@ -69,13 +89,19 @@ inline void RunStatement(const std::string& sql) {
     }
   }
   sqlite3_exec(db, "SAVEPOINT fuzz", nullptr, nullptr, nullptr);
+  bool prepared = false;
   try {
     std::unique_ptr<Statement> st = connection->prepare(sql, params);
+    prepared = true;
     st->execute(values);
     for (int row = 0; row < 20 && st->fetch(); ++row)
       for (size_t c = 0; c < st->columns().size(); ++c) st->value(static_cast<int>(c)).toString();
     st->reset();
-  } catch (const DatabaseError&) {
+  } catch (const DatabaseError& e) {
+    if (!LayerMessage(e.what()) && !(prepared && ConstraintMessage(e.what()))) {
+      std::fprintf(stderr, "not the layer's answer: %s\n", e.what());
+      std::abort();
+    }
   } catch (const ConversionError&) {
   }
   sqlite3_exec(db, "ROLLBACK TO fuzz; RELEASE fuzz", nullptr, nullptr, nullptr);

@@ -58,12 +58,20 @@ bool Holds(const std::vector<std::string>& names, const std::string& name) {
   return false;
 }
 
+// A parameter name the text does not hold in any letter case (libFuzzer learns the probe's letters from the
+// comparisons and writes them into its inputs).
+std::string Probe(const std::string& text) {
+  const std::string upper = UpperName(text);
+  std::string probe = "ZZPROBE_";
+  for (int n = 0; upper.find(probe) != std::string::npos; ++n) probe = "ZZPROBE" + std::to_string(n) + "_";
+  return probe;
+}
+
 // Whether the scanner ends the text outside any literal and comment: a parameter after it counts, and a quote
 // after it opens a literal.
 bool EndsPlain(const std::string& text) {
-  if (text.find("ZZPROBE") != std::string::npos || text.find("zzprobe") != std::string::npos) return false;
-  return Holds(UpperNames(text + " :zzprobe_"), "ZZPROBE_") &&
-         !Holds(UpperNames(text + " 'x :zzprobe_'"), "ZZPROBE_");
+  const std::string probe = Probe(text);
+  return Holds(UpperNames(text + " :" + probe), probe) && !Holds(UpperNames(text + " 'x :" + probe + "'"), probe);
 }
 
 size_t Occurrences(const std::string& text, const std::string& part) {
