@@ -211,6 +211,8 @@ class LockHolder {
     if (pipe(ready) != 0 || pipe(release) != 0) throw std::runtime_error("pipe");
     pid_ = fork();
     if (pid_ == 0) {
+      close(ready[0]);
+      close(release[1]);
       sqlite3* other = nullptr;
       const bool locked = sqlite3_open(path.c_str(), &other) == SQLITE_OK &&
                           sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;

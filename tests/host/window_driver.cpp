@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -131,7 +132,10 @@ void Tick() {
         s.acting = false;
         const bool last = s.next == s.steps.size();
         if (last) s.timer->stop();
-        if (target) step.act(*target);
+        if (target)
+          step.act(*target);
+        else
+          Check(false, std::string(step.what) + " went before the driver acted on it");
         if (last) s.finished = true;
       },
       Qt::QueuedConnection);
@@ -215,7 +219,9 @@ extern "C" {
 void est03_driver_start(const char* scenario, Est03HostCall host_call) {
   Scenario& s = g_scenario;
   s.steps = Steps(scenario, host_call);
-  s.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  // Longer under a slow checker: EST03_DRIVER_PATIENCE seconds.
+  const char* patience = std::getenv("EST03_DRIVER_PATIENCE");
+  s.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(patience ? std::atoi(patience) : 60);
   s.timer = new QTimer;
   QObject::connect(s.timer, &QTimer::timeout, Tick);
   s.timer->start(20);
