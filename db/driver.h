@@ -26,6 +26,23 @@ struct ParamDecl {
   ParamType type = ParamType::Unknown;
 };
 
+// While one lives, a statement that finds the database locked by another program fails at once instead of
+// waiting for the lock: a user who has waited once for a lock does not wait again for the message about it.
+class NoLockWait {
+ public:
+  NoLockWait() { ++Suspensions(); }
+  ~NoLockWait() { --Suspensions(); }
+  NoLockWait(const NoLockWait&) = delete;
+  NoLockWait& operator=(const NoLockWait&) = delete;
+  static bool active() { return Suspensions() > 0; }
+
+ private:
+  static int& Suspensions() {
+    static int count = 0;
+    return count;
+  }
+};
+
 class Statement {
  public:
   virtual ~Statement() = default;

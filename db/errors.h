@@ -13,6 +13,13 @@ class DatabaseError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The database stayed locked by another program through the driver's wait (SQLite's "database is locked"):
+// the host's locked-record error.
+class DatabaseLocked : public DatabaseError {
+ public:
+  using DatabaseError::DatabaseError;
+};
+
 // A text that is not a number or date where one was needed.
 class ConversionError : public std::runtime_error {
  public:

@@ -1,6 +1,6 @@
 // The dialog's pictures are resources of the module. The message lookup runs on the same connection as the
 // failed statement; when it fails too (the connection is gone) the error's own text is the message, so the user
-// always reads something.
+// always reads something, and a database still locked reads as the host's message for a locked record.
 #include "forms/error_dialog.h"
 
 #include <QApplication>
@@ -11,7 +11,10 @@
 #include <QScopedValueRollback>
 #include <QToolButton>
 #include <memory>
+#include <optional>
 
+#include "db/errors.h"
+#include "db/hostdb/host_objects.h"
 #include "db/query.h"
 #include "forms/accounting_inconsistencies.h"
 #include "forms/error_path.h"
@@ -23,9 +26,12 @@ namespace {
 
 constexpr const char* kNavy = "#000080";
 
-// The message for the user: what the database's message function makes of the error's text.
-QString UserMessage(const QString& technical) {
+// The message for the user: what the database's message function makes of the error's text. After a lock
+// that outlasted the driver's wait the lookup does not wait for it again.
+QString UserMessage(const QString& technical, bool locked) {
   try {
+    std::optional<est03::db::NoLockWait> noWait;
+    if (locked) noWait.emplace();
     est03::db::Query query;
     query.sql().add("select kolva.pkg_erro.mensagem_erro(:1) mensagem from dual");
     query.paramByName("1").setAsString(technical.toStdString());
@@ -34,8 +40,12 @@ QString UserMessage(const QString& technical) {
     if (!message.isEmpty()) return message;
   } catch (...) {
   }
-  return technical;
+  // A database still locked cannot be asked: the host's table of messages, which the function reads too, says
+  // what a locked record means.
+  return locked ? QString::fromStdString(est03::db::MensagemErro(technical.toStdString())) : technical;
 }
+
+bool IsLock(const std::exception& e) { return dynamic_cast<const est03::DatabaseLocked*>(&e) != nullptr; }
 
 void RunBlock(const char* block) {
   est03::db::Query query;
@@ -107,22 +117,22 @@ void TF_Erro::Translate(QObject*, const std::exception& E) {
   }
   const QString message = QString::fromUtf8(E.what());
   if (!message.contains("CTB_ONLINE")) {
-    ShowMessage(message);
+    ShowMessage(message, IsLock(E));
     return;
   }
   // A failure of the accounting path itself is shown as an ordinary error.
   try {
     ProcessaInconsistencias();
   } catch (const std::exception& failure) {
-    ShowMessage(QString::fromUtf8(failure.what()));
+    ShowMessage(QString::fromUtf8(failure.what()), IsLock(failure));
   } catch (...) {
     ShowMessage(QString::fromUtf8("Erro desconhecido."));
   }
 }
 
-void TF_Erro::ShowMessage(const QString& technical) {
+void TF_Erro::ShowMessage(const QString& technical, bool locked) {
   sMensagemTecnica = technical;
-  Memo1->setPlainText(UserMessage(technical));
+  Memo1->setPlainText(UserMessage(technical, locked));
   QScopedValueRollback<bool> showing(showing_, true);
   est03::ui::ShowModal(*this);
 }

@@ -42,7 +42,8 @@ class TF_Erro : public QDialog {
   // The accounting path: records the inconsistencies, lists them when there are any, and empties the table
   // however the listing ends.
   void ProcessaInconsistencias();
-  void ShowMessage(const QString& technical);
+  // locked: the error is a lock that outlasted the database driver's wait.
+  void ShowMessage(const QString& technical, bool locked = false);
 
   bool showing_ = false;
 };

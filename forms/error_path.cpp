@@ -22,6 +22,12 @@ std::function<bool(const QObject*)>& GuardedObjects() {
 }
 
 bool g_guardInstalled = false;
+int g_deliveryDepth = 0;
+
+std::function<void()>& AfterDeliveries() {
+  static std::function<void()> then;
+  return then;
+}
 
 void Deliver(QObject* sender, const std::exception& error) noexcept {
   // A copy: the handler may be replaced while it runs (a host calling DBSync from inside an error dialog).
@@ -54,12 +60,14 @@ bool GuardedNotify(void** data) {
     return false;
   const auto& isModuleObject = GuardedObjects();
   if (isModuleObject && !isModuleObject(receiver)) return false;
+  ++g_deliveryDepth;
   try {
     *result = app->notify(receiver, event);
   } catch (...) {
     *result = true;
     HandleCurrentException(receiver);
   }
+  if (--g_deliveryDepth == 0 && AfterDeliveries()) Guard(nullptr, AfterDeliveries());
   return true;
 }
 
@@ -100,5 +108,9 @@ void RemoveEventGuard() {
   g_guardInstalled = false;
   GuardedObjects() = nullptr;
 }
+
+int EventDeliveryDepth() { return g_deliveryDepth; }
+
+void SetAfterEventDeliveries(std::function<void()> then) { AfterDeliveries() = std::move(then); }
 
 }  // namespace est03::ui

@@ -79,4 +79,9 @@ QMetaObject::Connection Connect(Sender* sender, Signal signal, const QObject* co
 void InstallEventGuard(std::function<bool(const QObject*)> isModuleObject);
 void RemoveEventGuard();
 
+// The deliveries of events to the module's objects under way on the stack, counted by the event guard; the
+// function given runs each time the outermost one has ended (what the module put off until none runs).
+int EventDeliveryDepth();
+void SetAfterEventDeliveries(std::function<void()> then);
+
 }  // namespace est03::ui

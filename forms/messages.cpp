@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <array>
 #include <utility>
@@ -46,9 +47,30 @@ MsgButton DefaultAnswer(MsgButtons buttons) {
   return kOk;
 }
 
+// The dialogs whose modal loops the default service runs, the innermost last, and whether they must end.
+struct ModalLoops {
+  std::vector<QPointer<QDialog>> running;
+  bool ending = false;
+};
+
+ModalLoops& Loops() {
+  static ModalLoops loops;
+  return loops;
+}
+
+int RunModal(QDialog& dialog) {
+  ModalLoops& loops = Loops();
+  if (loops.ending) return QDialog::Rejected;
+  loops.running.emplace_back(&dialog);
+  const int result = dialog.exec();
+  loops.running.pop_back();
+  return result;
+}
+
 class DefaultMessageService : public MessageService {
  public:
   MsgButton showMessage(const MessageRequest& request) override {
+    MsgButtons buttons = request.buttons ? request.buttons : kOk;
     QMessageBox box;
     switch (request.kind) {
       case MsgKind::Warning:
@@ -66,7 +88,6 @@ class DefaultMessageService : public MessageService {
     }
     box.setWindowTitle(request.title.isEmpty() ? StandardTitle(request.kind) : request.title);
     box.setText(request.text);
-    MsgButtons buttons = request.buttons ? request.buttons : kOk;
     std::vector<std::pair<QAbstractButton*, MsgButton>> added;
     for (const ButtonInfo& b : kButtons)
       if (buttons & b.button) added.emplace_back(box.addButton(StandardButtonText(b.button), b.role), b.button);
@@ -74,7 +95,7 @@ class DefaultMessageService : public MessageService {
     for (auto& [widget, button] : added)
       if (button == DefaultAnswer(buttons)) preferred = widget;
     box.setDefaultButton(qobject_cast<QPushButton*>(preferred));
-    box.exec();
+    RunModal(box);
     for (auto& [widget, button] : added)
       if (box.clickedButton() == widget) return button;
     // Closed without a button (Esc or the window's close box): the cancelling answer when there is one.
@@ -83,7 +104,7 @@ class DefaultMessageService : public MessageService {
     return DefaultAnswer(buttons);
   }
 
-  int showModal(QDialog& dialog) override { return dialog.exec(); }
+  int showModal(QDialog& dialog) override { return RunModal(dialog); }
 };
 
 MessageService*& Installed() {
@@ -100,6 +121,15 @@ MessageService& Messages() {
 }
 
 void SetMessageService(MessageService* service) { Installed() = service; }
+
+void EndModalLoops() {
+  ModalLoops& loops = Loops();
+  loops.ending = true;
+  for (auto it = loops.running.rbegin(); it != loops.running.rend(); ++it)
+    if (QDialog* dialog = it->data()) dialog->done(QDialog::Rejected);
+}
+
+void AllowModalLoops() { Loops().ending = false; }
 
 QString StandardTitle(MsgKind kind) {
   const bool spanish = ActiveLanguage() == kSpanish;

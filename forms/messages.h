@@ -64,6 +64,11 @@ MsgButton MessageDlg(const QString& text, MsgKind kind, MsgButtons buttons = kOk
 MsgButton MessageBoxWithTitle(const QString& text, const QString& title, MsgKind kind, MsgButtons buttons = kOk);
 int ShowModal(QDialog& dialog);
 
+// The module being released under its own windows: the modal loops the default service runs end as if the
+// user cancelled them, and later ones end at once without showing anything, until AllowModalLoops.
+void EndModalLoops();
+void AllowModalLoops();
+
 // For tests: records boxes and modal shows and answers them without showing anything.
 class RecordingMessageService : public MessageService {
  public:

@@ -19,15 +19,18 @@ TDataModule_Library* DataModule_Library = nullptr;
 namespace {
 
 // The stored parameter list, used only when the module connects by itself (the handoff replaces it). Server,
-// user and passwords come from the deployment settings when connecting.
-const std::vector<std::string> kStoredParams = {
-    "NET PROTOCOL=TNS",          "OPEN MODE=READ/WRITE", "SCHEMA CACHE SIZE=8",
-    "LANGDRIVER=BLLT1PT0",       "SQLQRYMODE=SERVER",    "SQLPASSTHRU MODE=SHARED AUTOCOMMIT",
-    "SCHEMA CACHE TIME=-1",      "MAX ROWS=-1",          "BATCH COUNT=200",
-    "ENABLE SCHEMA CACHE=FALSE", "SCHEMA CACHE DIR=",    "ENABLE BCD=FALSE",
-    "ENABLE INTEGERS=FALSE",     "LIST SYNONYMS=NONE",   "ROWSET SIZE=20",
-    "BLOBS TO CACHE=6144",       "BLOB SIZE=8192",       "DEFAULT COMPANY=1",
-};
+// user and passwords come from the deployment settings when connecting. Made on each call: the data module is
+// created while the library loads, when another file's objects may not exist yet.
+std::vector<std::string> StoredParams() {
+  return {
+      "NET PROTOCOL=TNS",          "OPEN MODE=READ/WRITE", "SCHEMA CACHE SIZE=8",
+      "LANGDRIVER=BLLT1PT0",       "SQLQRYMODE=SERVER",    "SQLPASSTHRU MODE=SHARED AUTOCOMMIT",
+      "SCHEMA CACHE TIME=-1",      "MAX ROWS=-1",          "BATCH COUNT=200",
+      "ENABLE SCHEMA CACHE=FALSE", "SCHEMA CACHE DIR=",    "ENABLE BCD=FALSE",
+      "ENABLE INTEGERS=FALSE",     "LIST SYNONYMS=NONE",   "ROWSET SIZE=20",
+      "BLOBS TO CACHE=6144",       "BLOB SIZE=8192",       "DEFAULT COMPANY=1",
+  };
+}
 
 std::shared_ptr<est03::db::Connection> ConnectBySettings(est03::db::Database&) {
   est03::host::DeploymentSettings settings = est03::host::LoadDeploymentSettings();
@@ -49,7 +52,7 @@ void Execute(const std::string& statement) {
 
 TDataModule_Library::TDataModule_Library(QObject* parent) : QObject(parent) {
   setObjectName("DataModule_Library");
-  Database1.params = kStoredParams;
+  Database1.params = StoredParams();
   Database1.connectHandler = ConnectBySettings;
   Database1.afterConnect = [this](est03::db::Database&) { Database1AfterConnect(); };
   est03::ui::SetMainDispatcher(&siLangDispatcher_Main);

@@ -1,7 +1,8 @@
 /* The three functions a host calls on the EST03 stock report module (libest03), in this order: DBSync with its
  * open database connection, Ex_F_REstoqueGeral each time the user asks for the report, LibExit once before
- * unloading. All are called on the host's user-interface thread. No error leaves them: an error is reported to
- * the user (or on standard error) and the call returns. */
+ * unloading. All are called on the host's user-interface thread (the thread that loaded the library); a call
+ * from another thread is refused. No error leaves them: an error is reported to the user (or on standard error)
+ * and the call returns. */
 #ifndef EST03_H
 #define EST03_H
 
@@ -49,7 +50,9 @@ EST03_API void DBSync(void* reserved1, const Est03Connection* connection, void* 
  * first argument is not used. */
 EST03_API void Ex_F_REstoqueGeral(void* reserved, bool modal);
 
-/* Frees the module's shared objects. */
+/* Frees the module's shared objects and gives the host's connection its own settings back. Called while a modal
+ * window of the module is open (from the host's own timer), it closes the module's modal windows and the release
+ * follows when the module's call under way returns. */
 EST03_API void LibExit(void);
 
 #ifdef __cplusplus

@@ -7,6 +7,11 @@
 // The library stays in memory once loaded (Qt keeps references into a library's code that no unload can take
 // back), so the host's unload is not seen here: after LibExit the next call sets the module up again, which is
 // what a host that unloads and loads the library again expects of the new load.
+//
+// A host may call LibExit while the module is still at work under it (from a timer of its own while a modal
+// window of the module is open): the module's modal loops are ended, and the release waits until the last of
+// the module's calls and event deliveries on the stack has returned. Every export runs on the thread of the
+// module's first call, the host's user-interface thread; a call from another thread is refused.
 #include "host/module.h"
 
 #include <dlfcn.h>
@@ -14,10 +19,13 @@
 #include <QApplication>
 #include <QHash>
 #include <QPointer>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -38,13 +46,32 @@
 #include "search/global_search5_report.h"
 #include "stock_report/report_window.h"
 
+// The module's resources, registered before the first window is built: when a host loads the library, the
+// set-up runs before the resource files' own registration does.
+static void RegisterResources() {
+  Q_INIT_RESOURCE(error_resources);
+  Q_INIT_RESOURCE(est03_host_error_messages);
+  Q_INIT_RESOURCE(est03_layout_files);
+  Q_INIT_RESOURCE(est03_lookup_files);
+  Q_INIT_RESOURCE(est03_template_files);
+}
+
 namespace est03::host {
 namespace {
 
 ModuleState g_state = ModuleState::Unloaded;
+int g_exportDepth = 0;                     // exports under way on the stack
+bool g_releasePending = false;             // LibExit came while the module was at work
 QApplication* g_ownApplication = nullptr;  // made by the module when the host had none
 bool g_postRoutine = false;
 std::vector<QPointer<QDialog>> g_reportWindows;  // left by modeless shows, kept until unload
+
+// The thread of the module's first call. Reached through a function: the library's set-up, which records it,
+// may run before this file's objects are made.
+std::thread::id& UserInterfaceThread() {
+  static std::thread::id id;
+  return id;
+}
 
 const void* LibraryBase() {
   static const void* base = [] {
@@ -143,6 +170,37 @@ void RequireLoaded() {
   throw std::runtime_error("O módulo não foi iniciado.");
 }
 
+// The rest of LibExit, once nothing of the module runs. endApplication: the module's own application object
+// may go too (not while it delivers an event; it then goes at the next call or when the process ends).
+void FinishLibExit(bool endApplication) {
+  g_releasePending = false;
+  ui::AllowModalLoops();
+  if (g_state != ModuleState::Loaded && g_state != ModuleState::Attached) return;
+  ReleaseSharedObjects();
+  g_state = ModuleState::Released;
+  if (g_ownApplication && endApplication) EndOwnApplication();
+}
+
+// After the outermost event delivery to the module's objects: Qt's code that delivered it may still use the
+// receiver, so the release runs from the event loop.
+void AfterEventDeliveries() {
+  if (!g_releasePending || g_exportDepth > 0) return;
+  QTimer::singleShot(0, QCoreApplication::instance(), [] {
+    if (g_releasePending && g_exportDepth == 0 && ui::EventDeliveryDepth() <= (g_ownApplication ? 1 : 0))
+      FinishLibExit(false);
+  });
+}
+
+void RefuseForeignThread(const char* name) {
+  const std::string text =
+      std::string("O sistema chamou ") + name + " fora da linha de execução da interface; a chamada foi recusada.";
+  ui::WriteToStandardError(text.c_str());
+  // The error dialog too, when the module is attached: it opens once the user-interface thread handles events.
+  if (QCoreApplication* app = QCoreApplication::instance(); app && g_state == ModuleState::Attached)
+    QMetaObject::invokeMethod(
+        app, [text] { ui::Guard(nullptr, [&] { throw std::runtime_error(text); }); }, Qt::QueuedConnection);
+}
+
 void StartToolkit() {
   if (!QCoreApplication::instance()) {
     static char name[] = "est03", option[] = "-platform", platform[] = "offscreen";
@@ -173,7 +231,10 @@ ModuleState State() { return g_state; }
 
 void InicializaModulo() {
   if (g_state == ModuleState::Loaded || g_state == ModuleState::Attached) return;
+  if (UserInterfaceThread() == std::thread::id()) UserInterfaceThread() = std::this_thread::get_id();
+  RegisterResources();
   StartToolkit();
+  ui::SetAfterEventDeliveries(AfterEventDeliveries);
   g_state = ModuleState::Loaded;
   F_PesquisaGlobal = new TF_PesquisaGlobal;
   F_PesquisaGlobal2 = new TF_PesquisaGlobal2;
@@ -187,12 +248,28 @@ void InicializaModulo() {
 
 void LibExit() {
   if (g_state != ModuleState::Loaded && g_state != ModuleState::Attached) return;
-  ReleaseSharedObjects();
-  g_state = ModuleState::Released;
-  if (g_ownApplication) EndOwnApplication();
+  if (g_exportDepth > 1 || ui::EventDeliveryDepth() > 0) {
+    g_releasePending = true;
+    ui::EndModalLoops();
+    return;
+  }
+  FinishLibExit(true);
+}
+
+void Export(const char* name, const std::function<void()>& body) noexcept {
+  if (const std::thread::id ui = UserInterfaceThread();
+      ui != std::thread::id() && std::this_thread::get_id() != ui) {
+    ui::Guard(nullptr, [&] { RefuseForeignThread(name); });
+    return;
+  }
+  ++g_exportDepth;
+  ui::Guard(nullptr, body);
+  if (--g_exportDepth == 0 && g_releasePending && ui::EventDeliveryDepth() == 0)
+    ui::Guard(nullptr, [] { FinishLibExit(true); });
 }
 
 void Unload() {
+  ui::SetAfterEventDeliveries(nullptr);
   if (QCoreApplication::instance()) {
     if (g_postRoutine) qRemovePostRoutine(HostApplicationEnding);
     g_postRoutine = false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 #include "db/driver.h"
@@ -19,8 +20,12 @@ ModuleState State();
 // Ex_F_REstoqueGeral after LibExit: the library stays loaded, and that call belongs to a new load.
 void InicializaModulo();
 // Frees the six shared objects in their order, clearing each reference first; then ends the toolkit when the
-// module made the application object.
+// module made the application object. Called while the module is at work (a modal window open), it ends the
+// module's modal loops and the release follows when the module's last call or event delivery returns.
 void LibExit();
+// Runs an export's body: on the thread of the module's first call only (another thread's call is refused with
+// a message), no error leaving it, and a release LibExit put off done when the outermost export returns.
+void Export(const char* name, const std::function<void()>& body) noexcept;
 // Library unload: whatever the module still owns (report windows of modeless shows) goes, and the module's
 // hooks leave the application object.
 void Unload();

@@ -14,11 +14,12 @@ TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 
 namespace {
 
-const QStringList kOperators = {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"};
+// Made on each call, like the newer dialogs' list (the shared dialogs are built while the library loads).
+QStringList Operators() { return {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"}; }
 
 }  // namespace
 
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : SearchDialog("F_PesquisaGlobal2", kOperators, parent) {
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : SearchDialog("F_PesquisaGlobal2", Operators(), parent) {
   B_Pesquisa = B_Localiza;
   B_Pesquisa->setObjectName("B_Pesquisa");
   B_Pesquisa->setText("&Pesquisar");

@@ -14,13 +14,8 @@ using namespace est03::search;
 
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
-namespace {
-
-const QStringList kOperators = {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"};
-
-}  // namespace
-
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : SearchDialog("F_PesquisaGlobal5", kOperators, parent) {}
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
+    : SearchDialog("F_PesquisaGlobal5", SearchOperators(), parent) {}
 
 Variant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                  pgStyle Style, const QString& OrderField, const SqlParams& params) {

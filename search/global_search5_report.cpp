@@ -22,15 +22,13 @@ TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
 namespace {
 
-const QStringList kOperators = {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"};
-
 // Data columns the grid shows at most.
 constexpr int kShownColumns = 9;
 
 }  // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
-    : SearchDialog("F_PesquisaGlobal5Report", kOperators, parent) {
+    : SearchDialog("F_PesquisaGlobal5Report", SearchOperators(), parent) {
   resize(526, 380);
   DBGrid1->setObjectName("cxGrid1DBTableView1");
 

@@ -14,14 +14,8 @@
 
 using namespace est03::search;
 
-namespace {
-
-const QStringList kOperators = {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"};
-
-}  // namespace
-
 TF_PesquisaMultiplaSelecao5::TF_PesquisaMultiplaSelecao5(QWidget* parent)
-    : SearchDialog("F_PesquisaMultiplaSelecao5", kOperators, parent) {
+    : SearchDialog("F_PesquisaMultiplaSelecao5", SearchOperators(), parent) {
   resize(506, 360);
   DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   B_SelecionarTudo = est03::ui::AddToolButton(ToolBar1, "B_SelecionarTudo", "Selecionar &Tudo", "");

@@ -157,6 +157,8 @@ bool RowsModel::setData(const QModelIndex& index, const QVariant& value, int rol
   return true;
 }
 
+QStringList SearchOperators() { return {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"}; }
+
 SearchDialog::SearchDialog(const char* formName, const QStringList& operators, QWidget* parent)
     : TF_Global_Form5(parent), rows(new RowsModel(this)) {
   setObjectName(formName);

@@ -109,6 +109,10 @@ class RowsModel : public QAbstractTableModel {
   int statusField_ = -1;
 };
 
+// The operator list of the search bars of the newer dialogs, in the window's order. Made on each call: the
+// shared dialogs are built while the library loads, when another file's objects may not exist yet.
+QStringList SearchOperators();
+
 // The search window: tool bar with OK, Cancela and Localizar; the search bar (column, operator, text, letter
 // case); the grid; Enter accepts (in the search text it searches and moves to the list), Esc cancels, F3
 // searches.

@@ -1,11 +1,15 @@
 // SQLite driver. Each handle carries its session state (the extension's, the catalog and the translations),
 // created the first time the module sees the handle and freed by SQLite when the handle closes, so a second
 // attach of the same handle finds the same session, as a second login into an Oracle session would not.
+// The settings the module needs on a handle are set while a connection of the module wraps it, and the host's
+// own are given back when the last one goes. A lock held by another program is waited for here, once, with
+// SQLite's own back-off, rather than by a busy handler, which would stay on the host's handle.
 #include "db/sqlite/sqlite_connection.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <unordered_map>
 
@@ -20,11 +24,76 @@ namespace {
 
 constexpr const char* kSysdateSlot = " SYSDATE";
 constexpr size_t kTranslationCacheLimit = 512;
+constexpr std::chrono::milliseconds kLockWait{5000};
 
+[[noreturn]] void Raise(int code, std::string msg) {
+  if ((code & 0xff) == SQLITE_BUSY) throw DatabaseLocked(std::move(msg));
+  throw DatabaseError(std::move(msg));
+}
+
+// The error of the handle's last call; a lock that outlasted the wait is the host's locked-record error.
 [[noreturn]] void Fail(sqlite3* db, const std::string& context = {}) {
   std::string msg = sqlite3_errmsg(db);
-  throw DatabaseError(context.empty() ? msg : msg + " (" + context + ")");
+  Raise(sqlite3_extended_errcode(db), context.empty() ? msg : msg + " (" + context + ")");
 }
+
+// Repeats a call that found the database locked by another program until it gets through or the wait is over.
+// Only where SQLite itself would call a busy handler: while the handle holds no lock (a statement starting a
+// read or a write), or for a commit; a step that wants a write lock while it holds a read lock could deadlock.
+template <typename Call>
+int Waiting(sqlite3* db, bool commit, Call call) {
+  static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};  // SQLite's, in ms
+  const auto start = std::chrono::steady_clock::now();
+  int rc = call();
+  for (size_t i = 0; (rc & 0xff) == SQLITE_BUSY && !NoLockWait::active() &&
+                     (commit || sqlite3_txn_state(db, nullptr) == SQLITE_TXN_NONE);
+       ++i) {
+    const auto left = kLockWait - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      std::chrono::steady_clock::now() - start);
+    if (left.count() <= 0) break;
+    sqlite3_sleep(static_cast<int>(std::min<long>(kDelays[std::min(i, std::size(kDelays) - 1)], left.count())));
+    rc = call();
+  }
+  return rc;
+}
+
+int Prepare(sqlite3* db, const std::string& sql, unsigned flags, sqlite3_stmt** st) {
+  // With the text's length: a NUL inside a literal must not cut the statement short.
+  return Waiting(db, false, [&] {
+    return sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), flags, st, nullptr);
+  });
+}
+
+int Step(sqlite3* db, sqlite3_stmt* st, bool commit = false) {
+  return Waiting(db, commit, [&] { return sqlite3_step(st); });
+}
+
+// A statement of the driver's own (the catalogue, pragmas), read to its end.
+class OwnStatement {
+ public:
+  OwnStatement(sqlite3* db, const std::string& sql) : db_(db) {
+    if (Prepare(db, sql, 0, &st_) != SQLITE_OK) Fail(db);
+  }
+  ~OwnStatement() { sqlite3_finalize(st_); }
+  OwnStatement(const OwnStatement&) = delete;
+  OwnStatement& operator=(const OwnStatement&) = delete;
+  // The next row; false at the end. Anything else fails: a locked database is never an empty answer.
+  bool next() {
+    const int rc = Step(db_, st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) Fail(db_);
+    return false;
+  }
+  sqlite3_stmt* get() const { return st_; }
+  std::string text(int column) const {
+    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
+    return p ? p : "";
+  }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* st_ = nullptr;
+};
 
 // The characters of a declared VARCHAR2(n) / CHAR(n) / VARCHAR(n); 0 for any other type.
 int WidthFromDeclared(const std::string& decl) {
@@ -56,29 +125,20 @@ class SqliteCatalog : public oracle::Catalog {
     tables_.clear();
     std::vector<std::string> names;
     {
-      sqlite3_stmt* st = nullptr;
-      const char* sql =
-          "SELECT name FROM sqlite_schema WHERE type IN ('table','view') AND name NOT LIKE 'sqlite_%' "
-          "UNION ALL SELECT name FROM sqlite_temp_schema WHERE type IN ('table','view')";
-      if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) Fail(db);
-      while (sqlite3_step(st) == SQLITE_ROW)
-        names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-      sqlite3_finalize(st);
+      OwnStatement st(db,
+                      "SELECT name FROM sqlite_schema WHERE type IN ('table','view') AND name NOT LIKE 'sqlite_%' "
+                      "UNION ALL SELECT name FROM sqlite_temp_schema WHERE type IN ('table','view')");
+      while (st.next()) names.push_back(st.text(0));
     }
     for (const std::string& name : names) {
       oracle::CatalogTable table;
       table.name = UpperName(name);
-      sqlite3_stmt* st = nullptr;
-      std::string sql = "SELECT name, type FROM pragma_table_info(?1)";
-      if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) Fail(db);
-      sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-      while (sqlite3_step(st) == SQLITE_ROW) {
-        const char* col = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        const char* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        table.columns.push_back(
-            {UpperName(col ? col : ""), TypeFromDeclared(type ? type : ""), WidthFromDeclared(type ? type : "")});
+      OwnStatement st(db, "SELECT name, type FROM pragma_table_info(?1)");
+      sqlite3_bind_text(st.get(), 1, name.c_str(), -1, SQLITE_TRANSIENT);
+      while (st.next()) {
+        const std::string type = st.text(1);
+        table.columns.push_back({UpperName(st.text(0)), TypeFromDeclared(type), WidthFromDeclared(type)});
       }
-      sqlite3_finalize(st);
       table.readOnly = extension.isReadOnly(table.name);
       std::string key = table.name;
       if (tables_.find(key) == tables_.end()) tables_.emplace(std::move(key), std::move(table));
@@ -111,20 +171,39 @@ struct HandleState {
   int schemaVersion = -1;
   bool utf8 = true;  // the database's text encoding (read with the catalog: it changes only with the schema)
   std::unordered_map<std::string, std::shared_ptr<const oracle::Translation>> translations;
+  int connections = 0;                 // the module's connections wrapping the handle now
+  int hostDqsDml = 1, hostDqsDdl = 1;  // the host's settings while the module holds the handle
 };
 
 void DestroyHandleState(void* p) { delete static_cast<HandleState*>(p); }
 
-std::mutex g_statesMutex;
-std::unordered_map<sqlite3*, HandleState*> g_states;
+// The handles the module has seen. Reached through a function and never destroyed: the library may be called
+// while it loads, before this file's objects are made, and a host may close a handle while the process ends.
+struct Registry {
+  std::mutex mutex;
+  std::unordered_map<sqlite3*, HandleState*> states;
+};
+
+Registry& States() {
+  static auto* registry = new Registry;
+  return *registry;
+}
+
+HandleState* FindState(sqlite3* db) {
+  Registry& r = States();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  auto it = r.states.find(db);
+  return it == r.states.end() ? nullptr : it->second;
+}
 
 void ForgetHandleState(void* p) {
   *static_cast<HandleState*>(p)->open = false;
   {
-    std::lock_guard<std::mutex> lock(g_statesMutex);
-    for (auto it = g_states.begin(); it != g_states.end(); ++it)
+    Registry& r = States();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    for (auto it = r.states.begin(); it != r.states.end(); ++it)
       if (it->second == p) {
-        g_states.erase(it);
+        r.states.erase(it);
         break;
       }
   }
@@ -134,11 +213,7 @@ void ForgetHandleState(void* p) {
 void NoOpFunction(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_null(ctx); }
 
 HandleState& StateOf(sqlite3* db, const SqliteExtension& extension) {
-  {
-    std::lock_guard<std::mutex> lock(g_statesMutex);
-    auto it = g_states.find(db);
-    if (it != g_states.end()) return *it->second;
-  }
+  if (HandleState* known = FindState(db)) return *known;
   auto* state = new HandleState;
   state->extension = &extension;
   // The state lives as the user data of a function of the handle: SQLite frees it when the handle closes.
@@ -147,30 +222,42 @@ HandleState& StateOf(sqlite3* db, const SqliteExtension& extension) {
     delete state;
     Fail(db);
   }
-  std::lock_guard<std::mutex> lock(g_statesMutex);
-  g_states[db] = state;
+  Registry& r = States();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.states[db] = state;
   return *state;
 }
 
 bool IsUtf8(sqlite3* db) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA encoding", -1, &st, nullptr) != SQLITE_OK) Fail(db);
-  const bool utf8 = sqlite3_step(st) == SQLITE_ROW &&
-                    std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "UTF-8";
-  sqlite3_finalize(st);
-  return utf8;
+  OwnStatement st(db, "PRAGMA encoding");
+  return st.next() && st.text(0) == "UTF-8";
 }
 
 int SchemaVersion(sqlite3* db) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &st, nullptr) != SQLITE_OK) Fail(db);
-  int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
-  sqlite3_finalize(st);
+  OwnStatement main(db, "PRAGMA schema_version");
+  int v = main.next() ? sqlite3_column_int(main.get(), 0) : -1;
   // The temporary schema has a version of its own.
-  if (sqlite3_prepare_v2(db, "PRAGMA temp.schema_version", -1, &st, nullptr) != SQLITE_OK) Fail(db);
-  if (sqlite3_step(st) == SQLITE_ROW) v = v * 7919 + sqlite3_column_int(st, 0);
-  sqlite3_finalize(st);
+  OwnStatement temp(db, "PRAGMA temp.schema_version");
+  if (temp.next()) v = v * 7919 + sqlite3_column_int(temp.get(), 0);
   return v;
+}
+
+// One more connection of the module on the handle: the first takes the host's settings aside and sets the
+// module's (double quotes make names only, as in Oracle).
+void TakeHandle(sqlite3* db, HandleState& state) {
+  if (state.connections++ > 0) return;
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, -1, &state.hostDqsDml);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, -1, &state.hostDqsDdl);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+}
+
+// The last connection of the module on the handle gives the host its settings back.
+void GiveBackHandle(sqlite3* db) {
+  HandleState* state = FindState(db);
+  if (!state || state->connections == 0 || --state->connections > 0) return;
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, state->hostDqsDml, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, state->hostDqsDdl, nullptr);
 }
 
 char TypeCode(ParamType t) { return static_cast<char>('0' + static_cast<int>(t)); }
@@ -178,10 +265,13 @@ char TypeCode(ParamType t) { return static_cast<char>('0' + static_cast<int>(t))
 struct Handle {
   sqlite3* db = nullptr;
   bool owned = false;
+  bool taken = false;  // counted among the module's connections on db
   const SqliteExtension* extension = nullptr;
   std::shared_ptr<const bool> open;  // false once SQLite has closed the handle
   ~Handle() {
-    if (owned && db && (!open || *open)) sqlite3_close_v2(db);
+    if (!db || (open && !*open)) return;
+    if (taken) GiveBackHandle(db);
+    if (owned) sqlite3_close_v2(db);
   }
 };
 
@@ -214,14 +304,13 @@ class SqliteStatement : public Statement {
     }
     for (const std::string& sql : tr_->statements) {
       sqlite3_stmt* st = nullptr;
-      const int rc = sqlite3_prepare_v3(handle_->db, sql.data(), static_cast<int>(sql.size()),
-                                        SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+      const int rc = Prepare(handle_->db, sql, SQLITE_PREPARE_PERSISTENT, &st);
       if (rc != SQLITE_OK) {
         // A handle the host closed while statements of the module were still prepared on it lingers until they
         // go, refusing every new statement as a misuse.
         std::string msg = rc == SQLITE_MISUSE ? kClosedUnderTheModule : PrepareError(handle_->db);
         finalizeAll();
-        throw DatabaseError(msg);
+        Raise(rc, std::move(msg));
       }
       stmts_.push_back(st);
     }
@@ -265,14 +354,10 @@ class SqliteStatement : public Statement {
 
   bool fetch() override {
     if (!running_) return false;
-    int rc = sqlite3_step(stmts_[0]);
+    int rc = Step(handle_->db, stmts_[0]);
     if (rc == SQLITE_ROW) return true;
     running_ = false;
-    if (rc != SQLITE_DONE) {
-      std::string msg = sqlite3_errmsg(handle_->db);
-      sqlite3_reset(stmts_[0]);
-      throw DatabaseError(msg);
-    }
+    if (rc != SQLITE_DONE) fail(stmts_[0]);
     return false;
   }
 
@@ -320,21 +405,26 @@ class SqliteStatement : public Statement {
     stmts_.clear();
   }
 
+  // The block's savepoint statements; releasing the outermost one commits, which may wait for a lock.
   void exec(const char* sql) {
-    if (sqlite3_exec(handle_->db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(handle_->db);
+    OwnStatement st(handle_->db, sql);
+    if (const int rc = Step(handle_->db, st.get(), true); rc != SQLITE_DONE && rc != SQLITE_ROW) Fail(handle_->db);
   }
 
   int64_t runToEnd(sqlite3_stmt* st) {
     int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    while ((rc = Step(handle_->db, st)) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE) {
-      std::string msg = sqlite3_errmsg(handle_->db);
-      sqlite3_reset(st);
-      throw DatabaseError(msg);
-    }
+    if (rc != SQLITE_DONE) fail(st);
     sqlite3_reset(st);
     return sqlite3_changes64(handle_->db);
+  }
+
+  [[noreturn]] void fail(sqlite3_stmt* st) {
+    const int code = sqlite3_extended_errcode(handle_->db);
+    std::string msg = sqlite3_errmsg(handle_->db);
+    sqlite3_reset(st);
+    Raise(code, std::move(msg));
   }
 
   void bind(sqlite3_stmt* st, const std::vector<Variant>& values, double sysdate) {
@@ -415,19 +505,18 @@ class SqliteConnection : public Connection {
   std::shared_ptr<Handle> handle_;
 };
 
-// Prepares a handle for the module: the dialect layer's functions, then the extension's objects. Safe to call
-// again on the same handle (its session state is kept).
-void PrepareSqliteHandle(sqlite3* db, const SqliteExtension& extension) {
-  bool fresh;
-  {
-    std::lock_guard<std::mutex> lock(g_statesMutex);
-    fresh = g_states.find(db) == g_states.end();
-  }
+// Takes a handle for a new connection of the module: the module's settings, and the first time the module
+// sees the handle the dialect layer's functions, then the extension's objects (its session state is kept for
+// later connections). The functions all have names of their own, so the host's statements find no name
+// changed.
+void PrepareSqliteHandle(Handle& handle, const SqliteExtension& extension) {
+  sqlite3* db = handle.db;
+  const bool fresh = FindState(db) == nullptr;
   HandleState& state = StateOf(db, extension);
+  handle.open = state.open;
+  TakeHandle(db, state);
+  handle.taken = true;
   if (!fresh) return;
-  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-  sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-  sqlite3_busy_timeout(db, 5000);
   oracle::RegisterOracleFunctions(db);
   state.extension->install(db, state.extensionState);
 }
@@ -443,8 +532,7 @@ std::shared_ptr<Connection> OpenSqliteDatabase(const std::string& path, const Sq
     std::string msg = handle->db ? sqlite3_errmsg(handle->db) : "out of memory";
     throw DatabaseError("Não foi possível abrir o banco de dados '" + path + "': " + msg);
   }
-  PrepareSqliteHandle(handle->db, extension);
-  handle->open = StateOf(handle->db, extension).open;
+  PrepareSqliteHandle(*handle, extension);
   return std::make_shared<SqliteConnection>(std::move(handle));
 }
 
@@ -453,8 +541,7 @@ std::shared_ptr<Connection> AttachSqliteHandle(sqlite3* borrowed, const SqliteEx
   auto handle = std::make_shared<Handle>();
   handle->db = borrowed;
   handle->extension = &extension;
-  PrepareSqliteHandle(borrowed, extension);
-  handle->open = StateOf(borrowed, extension).open;
+  PrepareSqliteHandle(*handle, extension);
   return std::make_shared<SqliteConnection>(std::move(handle));
 }
 

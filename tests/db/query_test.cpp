@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "db/database.h"
 #include "db/datetime.h"
@@ -194,6 +199,99 @@ TEST_F(QueryTest, AReopenedQuerySeesTheSessionsNewUser) {
   q.close();
   q.open();
   EXPECT_EQ(q.fieldByName("U").asString(), "JOAO");
+}
+
+// Another program holding the database's exclusive lock while the object lives (with the rollback journal
+// nobody can even read): a child process of its own, so that the lock is the operating system's.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::filesystem::path& path) {
+    int ready[2], release[2];
+    char byte = 0;
+    if (pipe(ready) != 0 || pipe(release) != 0) throw std::runtime_error("pipe");
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      close(release[1]);
+      sqlite3* other = nullptr;
+      const bool locked = sqlite3_open(path.c_str(), &other) == SQLITE_OK &&
+                          sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+      if (!locked || write(ready[1], &byte, 1) != 1) _exit(3);
+      alarm(120);
+      while (read(release[0], &byte, 1) > 0) {
+      }
+      _exit(0);  // the lock goes with the process
+    }
+    close(ready[1]);
+    close(release[0]);
+    release_ = release[1];
+    const bool started = read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    if (!started) throw std::runtime_error("the lock holder did not start");
+  }
+  ~LockHolder() {
+    close(release_);
+    waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+};
+
+// A locked database is the locked error after one wait wherever the driver reads (the catalogue when a new text
+// is prepared, the rows of a statement prepared before, a write), never an empty answer or a missing table;
+// without the wait it fails at once; once the lock goes, the same statements work.
+TEST_F(QueryTest, ALockedDatabaseIsTheLockedErrorAfterOneWait) {
+  Query reused;
+  reused.sql().add("SELECT ID FROM KOLVA.T ORDER BY ID");
+  reused.open();
+  reused.close();
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"the catalogue of a new text",
+       [] {
+         Query q;
+         q.sql().add("SELECT NOME FROM KOLVA.T WHERE ID = 2");
+         q.open();
+       }},
+      {"the rows of a statement prepared before", [&] { reused.open(); }},
+      {"a write",
+       [] {
+         Query q;
+         q.sql().add("UPDATE KOLVA.T SET NOME = 'x' WHERE ID = 1");
+         q.execSQL();
+       }},
+  };
+  using Clock = std::chrono::steady_clock;
+  {
+    LockHolder lock(path_);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      const bool wait = &c == &cases[0];
+      std::optional<NoLockWait> noWait;
+      if (!wait) noWait.emplace();
+      const Clock::time_point start = Clock::now();
+      try {
+        c.run();
+        ADD_FAILURE() << "no error";
+      } catch (const DatabaseLocked& e) {
+        EXPECT_STREQ(e.what(), "database is locked");
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << "not the locked error: " << e.what();
+      }
+      const double waited = std::chrono::duration<double>(Clock::now() - start).count();
+      if (wait)
+        EXPECT_TRUE(waited > 4.5 && waited < 9) << waited << " s: one wait of five seconds";
+      else
+        EXPECT_LT(waited, 1) << "no wait";
+    }
+  }
+  for (const Case& c : cases) EXPECT_NO_THROW(c.run()) << c.what;
+  EXPECT_EQ(reused.recordCount(), 3);
 }
 
 // The host closes its handle while the module is attached: the next statement is refused with a message that

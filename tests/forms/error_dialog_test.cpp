@@ -20,6 +20,7 @@
 #include <stdexcept>
 
 #include "db/datetime.h"
+#include "db/errors.h"
 #include "db/lookups.h"
 #include "db/query.h"
 #include "forms/accounting_inconsistencies.h"
@@ -108,6 +109,16 @@ TEST_F(ErroTest, WhenTheMessageLookupFailsTheErrorsOwnTextIsShown) {
   erro.Translate(nullptr, std::runtime_error("ORA-03113: end-of-file on communication channel"));
   EXPECT_EQ(memo, std::vector<QString>{"ORA-03113: end-of-file on communication channel"});
   EXPECT_EQ(erro.sMensagemTecnica, "ORA-03113: end-of-file on communication channel");
+}
+
+TEST_F(ErroTest, ALockThatOutlastedTheWaitReadsAsALockedRecordWhenTheLookupFailsToo) {
+  db.base.detach();
+  erro.Translate(nullptr, est03::DatabaseLocked("database is locked"));
+  EXPECT_EQ(memo, std::vector<QString>{QString::fromUtf8(
+                      "O registro está bloqueado por outro usuário. Tente novamente em alguns instantes.")});
+  EXPECT_EQ(erro.sMensagemTecnica, "database is locked");
+  erro.Translate(nullptr, std::runtime_error("database is locked"));
+  EXPECT_EQ(memo.back(), "database is locked") << "any other failed lookup shows the error's own text";
 }
 
 TEST_F(ErroTest, AnErrorRaisedWhileTheDialogIsOpenDoesNotOpenItAgain) {
