@@ -4,6 +4,7 @@
 #include "forms/messages.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <array>
@@ -36,6 +37,9 @@ constexpr std::array<ButtonInfo, 11> kButtons = {{
     {kHelp, QMessageBox::HelpRole, "&Help", "&Ayudar"},
 }};
 
+// The window manager's share of a title bar: an icon and three buttons, with their gaps.
+constexpr int kTitleBarDecorations = 120;
+
 QString Localized(const char* english) { return QCoreApplication::translate("MessageService", english); }
 
 MsgButton DefaultAnswer(MsgButtons buttons) {
@@ -44,6 +48,19 @@ MsgButton DefaultAnswer(MsgButtons buttons) {
   for (const ButtonInfo& b : kButtons)
     if (buttons & b.button) return b.button;
   return kOk;
+}
+
+// A box sizes itself to its text; a short text under a long title (".:: Processo Concluído ::.") would leave
+// the window manager too narrow a title bar, and it cuts the title. The box is made wide enough for the title in
+// a bold face (window managers draw titles bold), its icon and three title-bar buttons.
+void KeepTitleWhole(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  QFont bold = box.font();
+  bold.setBold(true);
+  const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleBarDecorations;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                grid->columnCount());
 }
 
 class DefaultMessageService : public MessageService {
@@ -74,6 +91,7 @@ class DefaultMessageService : public MessageService {
     for (auto& [widget, button] : added)
       if (button == DefaultAnswer(buttons)) preferred = widget;
     box.setDefaultButton(qobject_cast<QPushButton*>(preferred));
+    KeepTitleWhole(box);
     box.exec();
     for (auto& [widget, button] : added)
       if (box.clickedButton() == widget) return button;
@@ -83,7 +101,12 @@ class DefaultMessageService : public MessageService {
     return DefaultAnswer(buttons);
   }
 
-  int showModal(QDialog& dialog) override { return dialog.exec(); }
+  int showModal(QDialog& dialog) override {
+    // A dialog shown again (the shared ones are reused) gets a new native window: a window manager places a
+    // window it has managed before by its own rule (openbox: the screen's top-left corner) instead of where the
+    // dialog asks to be (centred on its parent or the screen).
+    return dialog.exec();
+  }
 };
 
 MessageService*& Installed() {
