@@ -50,6 +50,7 @@ QChar TypedChar(const QKeyEvent& event) {
 }
 
 constexpr const char* kNavy = "#000080";
+constexpr const char* kDisabledText = "#8a8a8a";
 
 }  // namespace
 
@@ -242,7 +243,10 @@ QToolButton* AddToolButton(QToolBar* toolBar, const char* name, const QString& c
   button->setFocusPolicy(Qt::NoFocus);
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
   button->setFixedSize(65, 26);
-  button->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-weight: bold; }").arg(kNavy));
+  // A disabled button shows grey text: the style sheet's colour would otherwise hold in every state.
+  button->setStyleSheet(
+      QStringLiteral("QToolButton { color: %1; font-weight: bold; } QToolButton:disabled { color: %2; }")
+          .arg(kNavy, kDisabledText));
   toolBar->addWidget(button);
   return button;
 }

@@ -5,10 +5,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <memory>
 #include <optional>
@@ -103,8 +107,13 @@ TF_Erro::TF_Erro(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
   Memo1->addAction(Fechar1);
 
   using est03::ui::Connect;
-  Connect(Memo1, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenu1->popup(Memo1->mapToGlobal(at)); });
+  // At the mouse when the menu comes from a click (the window manager may have placed the borderless dialog
+  // elsewhere than the toolkit knows), at the memo's point otherwise (the menu key).
+  Connect(Memo1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    const QPoint cursor = QCursor::pos();
+    const bool mouse = Memo1->viewport()->rect().contains(Memo1->viewport()->mapFromGlobal(cursor));
+    PopupMenu1->popup(mouse ? cursor : Memo1->viewport()->mapToGlobal(at));
+  });
   Connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
   Connect(Fechar1, &QAction::triggered, this, [this] { SpeedButton1Click(); });
   Connect(Copiarinformaestcnicas1, &QAction::triggered, this, [this] { Copiarinformaestcnicas1Click(); });
@@ -128,6 +137,22 @@ void TF_Erro::Translate(QObject*, const std::exception& E) {
   } catch (...) {
     ShowMessage(QString::fromUtf8("Erro desconhecido."));
   }
+}
+
+// The dialog takes the keyboard as it shows, with the memo focused (Enter closes it): shown from a field's exit
+// check while the user clicks another control, it would otherwise open behind the click, without the focus.
+void TF_Erro::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  activateWindow();
+  raise();
+  Memo1->setFocus(Qt::ActiveWindowFocusReason);
+  // Centred on the screen once the window manager has placed the window: a window manager may place a window
+  // shown again by its own rule (openbox: the top-left corner), and the toolkit's own placement allows for a
+  // title bar this dialog has not.
+  QTimer::singleShot(0, this, [this] {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    move(screen->availableGeometry().center() - rect().center());
+  });
 }
 
 void TF_Erro::ShowMessage(const QString& technical, bool locked) {

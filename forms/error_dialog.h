@@ -38,6 +38,9 @@ class TF_Erro : public QDialog {
   // The technical text of the last message shown.
   QString sMensagemTecnica;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   // The accounting path: records the inconsistencies, lists them when there are any, and empties the table
   // however the listing ends.

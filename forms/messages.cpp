@@ -4,6 +4,7 @@
 #include "forms/messages.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -37,6 +38,9 @@ constexpr std::array<ButtonInfo, 11> kButtons = {{
     {kHelp, QMessageBox::HelpRole, "&Help", "&Ayudar"},
 }};
 
+// The window manager's share of a title bar: an icon and three buttons, with their gaps.
+constexpr int kTitleBarDecorations = 120;
+
 QString Localized(const char* english) { return QCoreApplication::translate("MessageService", english); }
 
 MsgButton DefaultAnswer(MsgButtons buttons) {
@@ -67,6 +71,19 @@ int RunModal(QDialog& dialog) {
   return result;
 }
 
+// A box sizes itself to its text; a short text under a long title (".:: Processo Concluído ::.") would leave
+// the window manager too narrow a title bar, and it cuts the title. The box is made wide enough for the title in
+// a bold face (window managers draw titles bold), its icon and three title-bar buttons.
+void KeepTitleWhole(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  QFont bold = box.font();
+  bold.setBold(true);
+  const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleBarDecorations;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
+
 class DefaultMessageService : public MessageService {
  public:
   MsgButton showMessage(const MessageRequest& request) override {
@@ -95,6 +112,7 @@ class DefaultMessageService : public MessageService {
     for (auto& [widget, button] : added)
       if (button == DefaultAnswer(buttons)) preferred = widget;
     box.setDefaultButton(qobject_cast<QPushButton*>(preferred));
+    KeepTitleWhole(box);
     RunModal(box);
     for (auto& [widget, button] : added)
       if (box.clickedButton() == widget) return button;

@@ -51,6 +51,8 @@ QFrame* TitledBox(QWidget* parent, const char* name, QLabel*& title, const char*
   title->setObjectName(QLatin1String(titleName));
   title->setAlignment(Qt::AlignHCenter);
   layout->addWidget(title);
+  // As wide as its contents: a tool bar would otherwise stretch it and spread the page buttons apart.
+  box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   return box;
 }
 

@@ -121,6 +121,7 @@ struct OutputSettings {
 struct ReportLayout {
   std::string name;
   std::string pipeline;                      // the name the data pipeline is bound under
+  std::string titleLabel;                    // the label whose text titles print jobs and PDF files
   double pageWidth = 210, pageHeight = 297;  // millimetres, orientation applied
   Margins margins;
   int columns = 1;            // detail bands across (sub-reports)

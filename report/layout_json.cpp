@@ -278,8 +278,11 @@ std::shared_ptr<ReportLayout> Reader::report(const QJsonObject& o, const std::st
   if (child)
     keys(o, self, {"name", "pipeline", "font", "columns", "columnWidth", "bands"});
   else
-    keys(o, self, {"name", "pipeline", "font", "paper", "orientation", "margins", "output", "bands", "groups"});
+    keys(o, self,
+         {"name", "pipeline", "titleLabel", "font", "paper", "orientation", "margins", "output", "bands",
+          "groups"});
   layout->name = name(o, "name", at);
+  if (!child) layout->titleLabel = name(o, "titleLabel", at);
   layout->pipeline = name(o, "pipeline", at);
   const FontSpec defaultFont = font(o, at, FontSpec{});
 

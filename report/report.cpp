@@ -2,6 +2,7 @@
 // that run the engine and send its pages to a device.
 #include "report/report.h"
 
+#include <QApplication>
 #include <QPrinter>
 
 #include "db/datetime.h"
@@ -26,6 +27,8 @@ const Band* ReportLayout::band(BandType type) const {
 Report::Report(std::shared_ptr<ReportLayout> layout) : layout_(std::move(layout)) {
   index(*layout_);
   allowPrintToFile = layout_->settings.allowPrintToFile;
+  if (!layout_->titleLabel.empty() && !component(layout_->titleLabel))
+    throw ReportError("Report '" + layout_->name + "': its title label '" + layout_->titleLabel + "' is missing");
 }
 
 Report::~Report() = default;
@@ -84,7 +87,18 @@ bool Report::generate(Document& doc, const Progress& progress) {
   } catch (const detail::Cancelled&) {
     return false;
   }
+  // The title label's text as the run left it: the before-print events may have set it (type, break).
+  if (!layout_->titleLabel.empty()) doc.title = component(layout_->titleLabel)->text;
   return true;
+}
+
+void Report::generateForPrint(Document& doc) {
+  // The print dialog comes only when the whole report is ready; until then the user sees that it is working.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  struct Restore {
+    ~Restore() { QApplication::restoreOverrideCursor(); }
+  } restore;
+  generate(doc);
 }
 
 bool Report::print(QWidget* parent) {
@@ -100,9 +114,17 @@ bool Report::print(QWidget* parent) {
     }
     case DeviceType::Printer: {
       Document doc;
-      generate(doc);
+      generateForPrint(doc);
       if (showPrintDialog) return PrintWithDialog(doc, parent, allowPrintToFile, showModal);
       QPrinter printer(QPrinter::HighResolution);
+      printer.setPageLayout(PageLayoutOf(doc));
+      if (!printerName.isEmpty()) {
+        // An unknown name leaves the printer on the system's default: never print there instead.
+        printer.setPrinterName(printerName);
+        if (printer.printerName() != printerName)
+          throw ReportError("A impressora \"" + printerName.toStdString() +
+                            "\" não existe no sistema de impressão.");
+      }
       if (!outputFileName.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(outputFileName);

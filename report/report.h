@@ -54,6 +54,7 @@ class Report {
 
   DeviceType deviceType = DeviceType::Screen;
   QString outputFileName;        // PDFFile: the file; Printer without dialog: print to this PDF file when set
+  QString printerName;           // Printer without dialog: the queue (the system's default when empty)
   bool showPrintDialog = true;   // Printer: ask through the print dialog
   bool allowPrintToFile = true;  // the print dialog may print to a file
   // Shows the print dialog (the module's windows show their dialogs through one service); exec() when empty.
@@ -64,6 +65,8 @@ class Report {
   // Generates the pages into doc (cleared first). Returns false when progress stopped it; doc then holds the
   // pages finished so far and is not complete. Raises ReportError (and whatever the events raise).
   bool generate(Document& doc, const Progress& progress = {});
+  // As generate, with the wait cursor shown while it runs (the pages of a printout come before its dialog).
+  void generateForPrint(Document& doc);
 
   // Generates and sends the pages to the output device. Returns false when the user cancelled the dialog.
   bool print(QWidget* parent = nullptr);

@@ -124,8 +124,13 @@ Viewer::Viewer(QWidget* parent) : QWidget(parent) {
   thumbnails_->setMovement(QListView::Static);
   side_->addTab(outline_, QStringLiteral("Páginas"));
   side_->addTab(thumbnails_, QStringLiteral("Miniaturas"));
-  for (QListView* list : {outline_, thumbnails_})
+  // A page chosen in a list, by mouse or keys, is the page shown; a click on the page shown goes to its top.
+  for (QListView* list : {outline_, thumbnails_}) {
     connect(list, &QListView::clicked, this, [this](const QModelIndex& index) { gotoPage(index.row() + 1); });
+    connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
+      if (index.isValid() && index.row() != current_) gotoPage(index.row() + 1);
+    });
+  }
 
   scroll_ = new QScrollArea(splitter_);
   scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -276,6 +276,26 @@ TEST(ConsultForm, ToolBarButtons) {
   EXPECT_EQ(single.B_Sair->toolTip(), "Fechar a tela");
 }
 
+// A disabled tool-bar button must look disabled: its text is drawn in another colour than when enabled.
+TEST(ConsultForm, ADisabledToolBarButtonLooksDisabled) {
+  TF_Consult_Form5 window;
+  window.show();
+  auto picture = [&](bool enabled) {
+    window.B_Localiza->setEnabled(enabled);
+    return window.B_Localiza->grab().toImage();
+  };
+  const QImage enabled = picture(true), disabled = picture(false);
+  auto inked = [](const QImage& image, QRgb colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == colour;
+    return count;
+  };
+  const QRgb navy = qRgb(0, 0, 0x80);
+  EXPECT_GT(inked(enabled, navy), 20) << "an enabled button's caption is navy";
+  EXPECT_EQ(inked(disabled, navy), 0) << "a disabled one's is not";
+}
+
 TEST(OrderedStatement, ReplacesOnlyTheOrderLines) {
   using Lines = std::vector<std::string>;
   const struct {

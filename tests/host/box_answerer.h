@@ -17,6 +17,7 @@ class BoxAnswerer {
   QString title, text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QStringList buttons;  // captions, sorted
+  QSize size;           // the box's size as shown
 
  private:
   void answer() {
@@ -26,6 +27,7 @@ class BoxAnswerer {
     title = box->windowTitle();
     text = box->text();
     icon = box->icon();
+    size = box->size();
     QAbstractButton* toPress = nullptr;
     for (QAbstractButton* b : box->buttons()) {
       buttons << b->text();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 
 #include "forms/language.h"
@@ -128,6 +129,20 @@ TEST_F(MessagesTest, DefaultServiceUsesTheKindsIcon) {
     EXPECT_EQ(answerer.icon, c.icon);
     EXPECT_EQ(answerer.title, "..:: Atenção ::..");
     EXPECT_EQ(answerer.buttons, QStringList{"OK"});
+  }
+}
+
+// A window manager draws the title in a bold face beside its icon and buttons (about 100 pixels): a box as
+// narrow as a short text would show ".:: Proces… ncluído ::.".
+TEST_F(MessagesTest, ABoxIsWideEnoughForItsWholeTitle) {
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  for (const char* title : {".:: Processo Concluído ::.", "..:: Atenção ::.."}) {
+    SCOPED_TRACE(title);
+    BoxAnswerer answerer("&Yes");
+    EXPECT_EQ(MessageBoxWithTitle("Sobrescrever?", QString::fromUtf8(title), MsgKind::Confirmation, kYes | kNo),
+              kYes);
+    EXPECT_GE(answerer.size.width(), QFontMetrics(bold).horizontalAdvance(QString::fromUtf8(title)) + 100);
   }
 }
 

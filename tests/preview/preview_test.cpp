@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -281,6 +282,19 @@ TEST_F(PreviewTest, ZoomEntriesSetTheViewerAndLeaveTheFocusInThePageBox) {
   });
 }
 
+// On a wide screen the tool bar has room to spare: the paging box keeps its own width and its buttons together.
+TEST_F(PreviewTest, ThePagingBoxKeepsItsButtonsTogetherOnAWideToolBar) {
+  StockReport report(60);
+  execute(report, [&](TF_Preview& w) {
+    w.resize(1600, 700);
+    QApplication::processEvents();
+    EXPECT_LE(w.Panel2->width(), w.Panel2->sizeHint().width());
+    const QWidget* row[] = {w.SpeedButton3, w.SpeedButton4, w.NumEdit1, w.SpeedButton5, w.SpeedButton6};
+    for (size_t i = 1; i < std::size(row); ++i)
+      EXPECT_LE(row[i]->x() - (row[i - 1]->x() + row[i - 1]->width()), 4) << row[i]->objectName().toStdString();
+  });
+}
+
 TEST_F(PreviewTest, MenuShortcutsPrintMoveTheFocusAndClose) {
   StockReport report(60);
   bool closedByEsc = false;
@@ -337,6 +351,30 @@ TEST(Viewer, ShowsTheFirstPageWhileGeneratingAndFindsTextOnAnyPage) {
   const QVariant thumbnail =
       viewer.thumbnails()->model()->data(viewer.thumbnails()->model()->index(0, 0), Qt::DecorationRole);
   EXPECT_FALSE(thumbnail.value<QPixmap>().isNull());
+}
+
+TEST(Viewer, ArrowKeysInThePageListsChangeThePageShown) {
+  StockReport report(400);
+  Viewer viewer;
+  viewer.resize(800, 600);
+  viewer.show();
+  viewer.setReport(report.report.get());
+  viewer.generate();
+  auto* side = viewer.findChild<QTabWidget*>();
+  ASSERT_NE(side, nullptr);
+  for (QListView* list : {viewer.outline(), viewer.thumbnails()}) {
+    SCOPED_TRACE(list == viewer.outline() ? "outline" : "thumbnails");
+    side->setCurrentWidget(list);
+    viewer.gotoPage(3);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(viewer.absolutePageNo(), 4);
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(viewer.absolutePageNo(), 2);
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(viewer.absolutePageNo(), 9);
+  }
 }
 
 TEST(Viewer, ClosingWhileGeneratingStopsTheRun) {

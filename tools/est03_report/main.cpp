@@ -40,7 +40,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: est03-report --db FILE --quebra N [filters] [options] (--csv | --pdf FILE | --xlsx FILE)\n"
+    "usage: est03-report --db FILE --quebra N [filters] [options] (--csv | --pdf FILE | --xlsx FILE |\n"
+    "                    --imprimir [FILA])\n"
     "Runs the stock report \"EST03 - Estoque Físico de Produto Acabado\" on an embedded host database, with the\n"
     "report window's own checks, and prints the break's rows. An option left out keeps the window's default.\n"
     "\n"
@@ -80,6 +81,9 @@ constexpr const char* kUsage =
     "                             terminal's standard error while it generates; no file on failure)\n"
     "  --xlsx FILE                write the rows of the break's main query as a workbook: sheet \"Relatório\"\n"
     "                             with the column heads and typed cells, then an empty sheet\n"
+    "  --imprimir [FILA]          print the report (the pages \"Imprime\" prints) on the print system's queue\n"
+    "                             FILA, its default queue without one; a queue that does not exist, rejects\n"
+    "                             jobs or is stopped refuses the printout with the system's reason\n"
     "  --help                     this text\n";
 
 // A bad option, reported with the usage.
@@ -94,6 +98,7 @@ struct Options {
   std::vector<std::string> flags;             // options without a value, in order
   bool csv = false;
   std::string pdf, xlsx;
+  std::optional<std::string> imprimir;  // the queue; empty for the default one
   bool has(const std::string& name) const { return values.count(name) != 0; }
   bool flag(const std::string& name) const {
     for (const std::string& f : flags)
@@ -143,10 +148,20 @@ std::pair<std::optional<double>, std::optional<double>> Period(const std::string
   return {end(ends[0]), end(ends[1])};
 }
 
+// --imprimir takes the queue's name when one follows it (not an option).
+bool ParseImprimir(int argc, char** argv, int& i, Options& o) {
+  if (std::string(argv[i]) != "--imprimir") return false;
+  if (o.imprimir) throw BadOption("--imprimir is given twice");
+  const bool named = i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0;
+  o.imprimir = named ? argv[++i] : "";
+  return true;
+}
+
 Options Parse(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (ParseImprimir(argc, argv, i, o)) continue;
     if (std::find(kFlagOptions.begin(), kFlagOptions.end(), arg) != kFlagOptions.end()) {
       o.flags.push_back(arg);
       continue;
@@ -167,8 +182,8 @@ Options Parse(int argc, char** argv) {
   if (!Matches(quebra, "[0-9]{1,2}") || std::stoi(quebra) > 16)
     throw BadOption("--quebra takes a break from 0 to 16, not '" + quebra + "'");
   o.quebra = std::stoi(quebra);
-  if (static_cast<int>(o.csv) + !o.pdf.empty() + !o.xlsx.empty() != 1)
-    throw BadOption("choose one output: --csv, --pdf FILE or --xlsx FILE");
+  if (static_cast<int>(o.csv) + !o.pdf.empty() + !o.xlsx.empty() + o.imprimir.has_value() != 1)
+    throw BadOption("choose one output: --csv, --pdf FILE, --xlsx FILE or --imprimir [FILA]");
 
   for (const char* code : {"--empresa", "--almoxarifado", "--linha", "--conservacao", "--produto", "--mix"})
     if (o.has(code) && !Matches(o.values[code], "[0-9]{1,10}"))
@@ -334,6 +349,21 @@ void WritePdf(TF_REstoqueGeral& w, est03::db::Query& main, const std::string& pa
   est03::report::WritePdf(doc, QString::fromStdString(path));
 }
 
+// The run's report printed as "Imprime" prints it, without the dialog: one job on the queue. A queue that would
+// not print is refused before the report is generated; one that refuses the job raises its reason.
+bool PrintOnQueue(TF_REstoqueGeral& w, est03::db::Query& main, const std::string& queue) {
+  if (std::optional<QString> refusal = est03::report::QueueRefusal(Q(queue))) {
+    std::cerr << refusal->toStdString() << '\n';
+    return false;
+  }
+  est03::report::Report& report = w.PrepareReport(main);
+  report.deviceType = est03::report::DeviceType::Printer;
+  report.showPrintDialog = false;
+  report.printerName = Q(queue);
+  report.print();
+  return true;
+}
+
 int Run(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
@@ -389,6 +419,8 @@ int Run(int argc, char** argv) {
     } else if (!o.pdf.empty()) {
       WritePdf(w, *opened, o.pdf);
       status = 0;
+    } else if (o.imprimir) {
+      status = PrintOnQueue(w, *opened, *o.imprimir) ? 0 : 1;
     } else {
       est03::tools::PrintCsv(*opened, std::cout);
       status = 0;
