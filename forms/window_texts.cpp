@@ -8,11 +8,13 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTranslator>
 #include <QVariant>
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -68,6 +70,7 @@ void AddProperty(std::vector<Slot>& entries, QObject* o, const char* property) {
 
 std::vector<Slot> SlotsOf(QObject* o, bool isWindow) {
   std::vector<Slot> entries;
+  if (o->property(kKeepTextProperty).toBool()) return entries;
   if (isWindow) AddProperty(entries, o, "windowTitle");
   if (o->isWidgetType()) AddProperty(entries, o, "toolTip");
   if (qobject_cast<QLabel*>(o) || qobject_cast<QAbstractButton*>(o)) AddProperty(entries, o, "text");
@@ -146,6 +149,24 @@ QString TranslatedText(const char* context, const QString& portuguese, int langu
 
 namespace {
 
+// A caption or label placed by position (no layout manages it), or given a fixed width, grows to show a longer
+// translation (a positioned one as far as its parent's width allows); a layout gives its other widgets their
+// room by itself.
+void MakeRoom(QObject* o) {
+  auto* widget = qobject_cast<QWidget*>(o);
+  if (!widget || !(qobject_cast<QLabel*>(o) || qobject_cast<QAbstractButton*>(o))) return;
+  const int needed = qobject_cast<QLabel*>(o) ? widget->minimumSizeHint().width() : widget->sizeHint().width();
+  if (widget->minimumWidth() == widget->maximumWidth()) {
+    if (widget->maximumWidth() < needed) widget->setFixedWidth(needed);
+    return;
+  }
+  QWidget* parent = widget->parentWidget();
+  if (!parent || parent->layout()) return;
+  const int room = parent->width() - widget->x();
+  if (widget->width() < needed)
+    widget->resize(std::min(needed, std::max(room, widget->width())), widget->height());
+}
+
 void TranslateObject(QObject* o, const std::vector<Slot>& entries, const std::vector<QByteArray>& contexts,
                      int language) {
   for (const Slot& s : entries) {
@@ -159,7 +180,10 @@ void TranslateObject(QObject* o, const std::vector<Slot>& entries, const std::ve
       const QString translated = Lookup(contexts, portuguese, language);
       if (!translated.isNull()) text = translated;
     }
-    if (text != current) s.set(text);
+    if (text != current) {
+      s.set(text);
+      if (text.size() > current.size()) MakeRoom(o);
+    }
     o->setProperty(OriginalKey(s).constData(), portuguese);
     o->setProperty(ShownKey(s).constData(), text);
     o->setProperty("_est03_language", language);
@@ -219,6 +243,16 @@ QString TranslatedMessage(const QString& text, int language) {
     return translated;
   }
   return text;
+}
+
+QString OriginalItemText(const QComboBox& combo, int index) {
+  const QVariant original = combo.property(("_est03_pt_item " + QString::number(index)).toUtf8().constData());
+  const QString shown = combo.itemText(index);
+  return original.isValid() &&
+                 shown == combo.property(("_est03_shown_item " + QString::number(index)).toUtf8().constData())
+                              .toString()
+             ? original.toString()
+             : shown;
 }
 
 bool IsModuleWindow(const QWidget& widget) {

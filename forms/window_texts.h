@@ -5,6 +5,7 @@
 // Message boxes are translated by the message service the same way (context "Messages").
 #pragma once
 
+#include <QComboBox>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -37,6 +38,13 @@ std::vector<WindowText> WindowTexts(QWidget& window);
 // A message box's text or title in language: the whole text when it has a translation, else a text built from
 // a translated pattern ("Linha de Produto '%1' não cadastrada"), else the text itself.
 QString TranslatedMessage(const QString& text, int language);
+
+// The Portuguese text of a list item, for code that acts on the item chosen (the walk may show a translation).
+QString OriginalItemText(const QComboBox& combo, int index);
+
+// A widget whose texts are data or statement parts (column names, codes) carries this property set to true and
+// is left as it is.
+inline constexpr const char* kKeepTextProperty = "est03KeepText";
 
 // Whether widget is one of the module's windows, whose texts the walk translates.
 bool IsModuleWindow(const QWidget& widget);

@@ -7,9 +7,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <functional>
+#include <memory>
 
+#include "forms/accounting_inconsistencies.h"
+#include "forms/error_dialog.h"
+#include "forms/export_dialog.h"
 #include "forms/language.h"
+#include "forms/preview.h"
 #include "forms/window_texts.h"
+#include "search/global_search.h"
+#include "search/global_search2.h"
+#include "search/global_search5.h"
+#include "search/global_search5_report.h"
+#include "search/multiple_selection_search5.h"
 #include "tests/stock_window/fixture_window.h"
 
 namespace {
@@ -24,9 +35,14 @@ bool LooksPortuguese(const QString& text) {
   return portuguese.match(text).hasMatch();
 }
 
-// A caption wider than its widget is cut on the screen.
-bool Cut(QWidget* widget) {
-  if (!widget->isVisible()) return false;
+// A translation is cut when its widget shows less of it than the Portuguese text needed: the caption needs
+// more room than the widget has and more than the Portuguese caption took.
+bool Cut(const WindowText& t) {
+  QWidget* widget = t.widget;
+  if (!widget->isVisible() || t.where.endsWith(".toolTip")) return false;
+  const QFontMetrics metrics = widget->fontMetrics();
+  const auto advance = [&](QString text) { return metrics.horizontalAdvance(text.remove(QLatin1Char('&'))); };
+  if (advance(t.shown) <= advance(t.original)) return false;
   if (auto* label = qobject_cast<QLabel*>(widget); label && !label->wordWrap())
     return label->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored &&
            label->width() < label->minimumSizeHint().width();
@@ -57,9 +73,45 @@ TEST_F(WindowLanguageTest, EveryTextOfTheWindowIsTranslatedAndFits) {
     for (const WindowText& t : texts) {
       EXPECT_TRUE(t.translated) << t.where.toStdString() << ": " << t.original.toStdString();
       EXPECT_FALSE(LooksPortuguese(t.shown)) << t.where.toStdString() << ": " << t.shown.toStdString();
-      EXPECT_FALSE(Cut(t.widget)) << t.where.toStdString() << ": " << t.shown.toStdString();
+      EXPECT_FALSE(Cut(t)) << t.where.toStdString() << ": " << t.shown.toStdString();
     }
     window_.reset();
+  }
+}
+
+// The other windows of the module as they open: the preview, the error dialog with its listing of accounting
+// inconsistencies, the export dialog and the search dialogs.
+TEST_F(WindowLanguageTest, EveryOtherWindowIsTranslatedAndFits) {
+  const struct {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> make;
+  } windows[] = {
+      {"TF_Preview", [] { return std::make_unique<TF_Preview>(); }},
+      {"TF_Erro", [] { return std::make_unique<TF_Erro>(); }},
+      {"TF_ProcessarContabilizacaoInconsistencia",
+       [] { return std::make_unique<TF_ProcessarContabilizacaoInconsistencia>(); }},
+      {"TF_RelatorioExportar", [] { return std::make_unique<TF_RelatorioExportar>(); }},
+      {"TF_PesquisaGlobal", [] { return std::make_unique<TF_PesquisaGlobal>(); }},
+      {"TF_PesquisaGlobal2", [] { return std::make_unique<TF_PesquisaGlobal2>(); }},
+      {"TF_PesquisaGlobal5", [] { return std::make_unique<TF_PesquisaGlobal5>(); }},
+      {"TF_PesquisaGlobal5Report", [] { return std::make_unique<TF_PesquisaGlobal5Report>(); }},
+      {"TF_PesquisaMultiplaSelecao5", [] { return std::make_unique<TF_PesquisaMultiplaSelecao5>(); }},
+  };
+  for (int language : {est03::ui::kSpanish, est03::ui::kEnglish}) {
+    dispatcher_.setActiveLanguage(language);
+    for (const auto& window : windows) {
+      SCOPED_TRACE(std::string(window.name) + " in language " + std::to_string(language));
+      std::unique_ptr<QWidget> w = window.make();
+      w->show();
+      QCoreApplication::processEvents();  // the layouts give the translated captions their room
+      const std::vector<WindowText> texts = WindowTexts(*w);
+      EXPECT_FALSE(texts.empty());
+      for (const WindowText& t : texts) {
+        EXPECT_TRUE(t.translated) << t.where.toStdString() << ": " << t.original.toStdString();
+        EXPECT_FALSE(LooksPortuguese(t.shown)) << t.where.toStdString() << ": " << t.shown.toStdString();
+        EXPECT_FALSE(Cut(t)) << t.where.toStdString() << ": " << t.shown.toStdString();
+      }
+    }
   }
 }
 
