@@ -1,6 +1,8 @@
 // The module's translation dispatcher and the per-window text tables linked to it. The data module holds the one
 // dispatcher (languages numbered from 1: Portuguese, Spanish, English); a window keeps its texts in the three
-// languages in a table and, once linked, shows the dispatcher's active language and follows every change.
+// languages in a table and, once linked, shows the dispatcher's active language and follows every change. The
+// module's dispatcher also translates every module window when it is shown and when the language changes
+// (forms/window_texts.h), and gives the toolkit's own texts Qt's translations of the language.
 #pragma once
 
 #include <QObject>
@@ -27,6 +29,9 @@ class LanguageDispatcher : public QObject {
   // A number outside 1..3 selects Portuguese.
   void setActiveLanguage(int language);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  signals:
   void activeLanguageChanged(int language);
 
@@ -44,6 +49,7 @@ int ActiveLanguage();
 // title) with its Portuguese, Spanish and English text.
 class TranslationTable {
  public:
+  // The target's property is then left to this table by the module's window translation.
   void add(QObject* target, const char* property, const QString& portuguese, const QString& spanish,
            const QString& english);
   // Shows the texts of language (1 to 3; anything else shows Portuguese).

@@ -1,6 +1,7 @@
 // Default and recording message services. The standard titles and buttons follow the module's language: the
 // toolkit's English texts for Portuguese and English (which the localizer of the deployment may translate), the
-// module's own table for Spanish.
+// module's own table for Spanish. The windows ask in Portuguese; both services show the module's translation
+// of the text and title in the active language.
 #include "forms/messages.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "forms/language.h"
+#include "forms/window_texts.h"
 
 namespace est03::ui {
 namespace {
@@ -42,6 +44,12 @@ constexpr std::array<ButtonInfo, 11> kButtons = {{
 constexpr int kTitleBarDecorations = 120;
 
 QString Localized(const char* english) { return QCoreApplication::translate("MessageService", english); }
+
+MessageRequest InActiveLanguage(MessageRequest request) {
+  request.text = TranslatedMessage(request.text, ActiveLanguage());
+  request.title = TranslatedMessage(request.title, ActiveLanguage());
+  return request;
+}
 
 MsgButton DefaultAnswer(MsgButtons buttons) {
   if (buttons & kOk) return kOk;
@@ -86,7 +94,8 @@ void KeepTitleWhole(QMessageBox& box) {
 
 class DefaultMessageService : public MessageService {
  public:
-  MsgButton showMessage(const MessageRequest& request) override {
+  MsgButton showMessage(const MessageRequest& asked) override {
+    const MessageRequest request = InActiveLanguage(asked);
     MsgButtons buttons = request.buttons ? request.buttons : kOk;
     QMessageBox box;
     switch (request.kind) {
@@ -185,7 +194,8 @@ RecordingMessageService::RecordingMessageService() : previous_(Installed()) { Se
 
 RecordingMessageService::~RecordingMessageService() { SetMessageService(previous_); }
 
-MsgButton RecordingMessageService::showMessage(const MessageRequest& request) {
+MsgButton RecordingMessageService::showMessage(const MessageRequest& asked) {
+  const MessageRequest request = InActiveLanguage(asked);
   MsgButtons buttons = request.buttons ? request.buttons : kOk;
   boxes.push_back({request.kind, request.title.isEmpty() ? StandardTitle(request.kind) : request.title,
                    request.text, buttons});

@@ -21,6 +21,7 @@
 #include "forms/base_forms.h"
 #include "forms/error_path.h"
 #include "forms/messages.h"
+#include "forms/window_texts.h"
 #include "report/viewer.h"
 
 using est03::ui::Connect;
@@ -277,7 +278,7 @@ void TF_Preview::ppViewer1StatusChange() { L_Status->setText(ppViewer1->status()
 
 void TF_Preview::AdrockComboBox1Change() {
   using est03::report::ZoomSetting;
-  const QString entry = AdrockComboBox1->currentText();
+  const QString entry = est03::ui::OriginalItemText(*AdrockComboBox1, AdrockComboBox1->currentIndex());
   if (entry == QStringLiteral("Largura da Página")) {
     ppViewer1->setZoomSetting(ZoomSetting::PageWidth);
   } else if (entry == QStringLiteral("Página Inteira")) {

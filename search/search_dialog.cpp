@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include "forms/error_path.h"
+#include "forms/window_texts.h"
 
 namespace est03::search {
 
@@ -183,6 +184,7 @@ SearchDialog::SearchDialog(const char* formName, const QStringList& operators, Q
   bar->setContentsMargins(4, 4, 4, 4);
   ComboBox1 = new QComboBox(Panel1);
   ComboBox1->setObjectName("ComboBox1");
+  ComboBox1->setProperty(est03::ui::kKeepTextProperty, true);  // the rows' column names
   ComboBox1->setMinimumWidth(110);
   ComboBox2 = new QComboBox(Panel1);
   ComboBox2->setObjectName("ComboBox2");
@@ -315,8 +317,9 @@ void SearchDialog::openList(const QString& sql, const QString& orderField, const
 }
 
 std::string SearchDialog::searchLine() {
-  const Comparison comparison = Predicado(ComboBox2->currentText().toStdString(),
-                                          CaseValue(Word_Search->text().toStdString(), letterCase()));
+  const Comparison comparison =
+      Predicado(est03::ui::OriginalItemText(*ComboBox2, ComboBox2->currentIndex()).toStdString(),
+                CaseValue(Word_Search->text().toStdString(), letterCase()));
   searchValue_ = comparison.value;
   return "WHERE " + ColumnExpression(ComboBox1->currentText().toStdString(), letterCase()) + " " + comparison.sql;
 }

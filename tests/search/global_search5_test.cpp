@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include "forms/language.h"
 #include "tests/search/fixture.h"
 
 using est03::Variant;
@@ -171,6 +172,37 @@ TEST_F(PesquisaGlobal5Test, SearchingAndOrderingEachKeepOneLineAndCombine) {
                                                  "WHERE UPPER(\"Linha\") LIKE :pesquisa_texto_", kOrderByMarker,
                                                  "ORDER BY \"Linha\""}));
   EXPECT_EQ(shown, (QStringList{"7", "5", "1", "2", "3"}));
+}
+
+// The comparison chosen acts the same whatever language its list shows, and the column list keeps the rows'
+// column names (they become part of the statement).
+TEST_F(PesquisaGlobal5Test, SearchesTheSameInEveryLanguage) {
+  for (int language : {est03::ui::kPortuguese, est03::ui::kSpanish, est03::ui::kEnglish}) {
+    SCOPED_TRACE(language);
+    est03::ui::LanguageDispatcher dispatcher;
+    est03::ui::SetMainDispatcher(&dispatcher);
+    dispatcher.setActiveLanguage(language);
+    std::vector<std::string> statement;
+    QStringList shown, operators;
+    QString column;
+    OnShow<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5& d) {
+      for (int i = 0; i < d.ComboBox2->count(); ++i) operators << d.ComboBox2->itemText(i);
+      d.RadioMaiuscula->setChecked(true);
+      d.ComboBox2->setCurrentIndex(2);
+      d.Word_Search->setText("o");
+      d.B_LocalizaClick();
+      column = d.ComboBox1->currentText();
+      for (int i = 0; i < d.Query.sql().count(); ++i) statement.push_back(d.Query.sql()[i]);
+      shown = Codes(d);
+    });
+    dialog.Open(kLinhas, 1, 2, 1, pgWordSearch, "");
+    est03::ui::SetMainDispatcher(nullptr);
+    const char* contendo[] = {"Contendo", "Conteniendo", "Containing"};
+    EXPECT_EQ(operators.at(2).toStdString(), contendo[language - 1]);
+    EXPECT_EQ(column, "Linha");
+    EXPECT_EQ(statement.at(4), "WHERE UPPER(\"Linha\") LIKE :pesquisa_texto_");
+    EXPECT_EQ(shown, (QStringList{"1", "2", "3", "6"}));
+  }
 }
 
 TEST_F(PesquisaGlobal5Test, AColumnNamedWithAMarkerSearchesAfterOrdering) {

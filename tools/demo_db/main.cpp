@@ -14,6 +14,7 @@
 
 #include "db/datetime.h"
 #include "tools/demo_db/demo_plant.h"
+#include "tools/program_info/program_info.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ est03::demo::PlantSummary Write(const std::string& path, const est03::demo::Plan
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (est03::tools::AnswerProgramInfo(argc, argv, "est03-demo-db")) return 0;
   Arguments args;
   std::string error = Parse(argc, argv, args);
   if (error == "help") {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/est03.h"
+#include "tools/program_info/program_info.h"
 
 namespace {
 
@@ -131,6 +132,7 @@ bool AnyWindowVisible() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (est03::tools::AnswerProgramInfo(argc, argv, "est03-host", kUsage)) return 0;
   QApplication app(argc, argv);
   Options options;
   if (!ParseOptions(app.arguments(), options)) {
@@ -154,7 +156,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const QString libraryPath = QDir(QCoreApplication::applicationDirPath()).filePath("libest03.so");
+  // Beside this program in a build folder; once installed, the system's copy through the loader's search path.
+  QString libraryPath = QDir(QCoreApplication::applicationDirPath()).filePath("libest03.so");
+  if (!QFileInfo::exists(libraryPath)) libraryPath = EST03_LIBRARY_SONAME;
   void* library = dlopen(libraryPath.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
   if (!library) {
     std::fprintf(stderr, "est03-host: %s\n", dlerror());

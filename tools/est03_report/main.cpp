@@ -36,6 +36,7 @@
 #include "report/report.h"
 #include "stock_report/report_window.h"
 #include "tools/csv/csv.h"
+#include "tools/program_info/program_info.h"
 
 namespace {
 
@@ -433,6 +434,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (est03::tools::AnswerProgramInfo(argc, argv, "est03-report")) return 0;
   try {
     return Run(argc, argv);
   } catch (const BadOption& e) {

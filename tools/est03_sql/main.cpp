@@ -17,6 +17,7 @@
 #include "db/query.h"
 #include "db/sqlite/sqlite_connection.h"
 #include "tools/csv/csv.h"
+#include "tools/program_info/program_info.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (est03::tools::AnswerProgramInfo(argc, argv, "est03-sql")) return 0;
   try {
     return Run(argc, argv);
   } catch (const std::invalid_argument& e) {
