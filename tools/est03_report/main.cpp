@@ -40,7 +40,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: est03-report --db FILE --quebra N [filters] [options] (--csv | --pdf FILE | --xlsx FILE)\n"
+    "usage: est03-report --db FILE --quebra N [filters] [options] (--csv | --pdf FILE | --xlsx FILE |\n"
+    "                    --planilha FILE)\n"
     "Runs the stock report \"EST03 - Estoque Físico de Produto Acabado\" on an embedded host database, with the\n"
     "report window's own checks, and prints the break's rows. An option left out keeps the window's default.\n"
     "\n"
@@ -80,6 +81,8 @@ constexpr const char* kUsage =
     "                             terminal's standard error while it generates; no file on failure)\n"
     "  --xlsx FILE                write the rows of the break's main query as a workbook: sheet \"Relatório\"\n"
     "                             with the column heads and typed cells, then an empty sheet\n"
+    "  --planilha FILE            write the report as a workbook as its layout prints it: groups, totals as\n"
+    "                             formulas, formats, outline levels; with --analitico a second sheet of the boxes\n"
     "  --help                     this text\n";
 
 // A bad option, reported with the usage.
@@ -93,7 +96,7 @@ struct Options {
   std::map<std::string, std::string> values;  // option name -> value, as given
   std::vector<std::string> flags;             // options without a value, in order
   bool csv = false;
-  std::string pdf, xlsx;
+  std::string pdf, xlsx, planilha;
   bool has(const std::string& name) const { return values.count(name) != 0; }
   bool flag(const std::string& name) const {
     for (const std::string& f : flags)
@@ -105,7 +108,8 @@ struct Options {
 const std::vector<std::string> kValueOptions = {
     "--db",          "--quebra",    "--empresa", "--almoxarifado", "--linha",   "--camara", "--contrato",
     "--conservacao", "--produto",   "--mix",     "--sif",          "--especie", "--tipos",  "--producao",
-    "--embalagem",   "--data-base", "--dias",    "--bloqueada",    "--ordem",   "--pdf",    "--xlsx"};
+    "--embalagem",   "--data-base", "--dias",    "--bloqueada",    "--ordem",   "--pdf",    "--xlsx",
+    "--planilha"};
 const std::vector<std::string> kFlagOptions = {"--analitico", "--agrupar-enderecadas", "--disponiveis", "--csv"};
 
 bool Matches(const std::string& text, const char* pattern) { return std::regex_match(text, std::regex(pattern)); }
@@ -160,6 +164,7 @@ Options Parse(int argc, char** argv) {
   o.csv = o.flag("--csv");
   if (o.has("--pdf")) o.pdf = o.values["--pdf"];
   if (o.has("--xlsx")) o.xlsx = o.values["--xlsx"];
+  if (o.has("--planilha")) o.planilha = o.values["--planilha"];
   if (!o.has("--db")) throw BadOption("--db FILE is required");
   o.db = o.values["--db"];
   if (!o.has("--quebra")) throw BadOption("--quebra N is required");
@@ -167,8 +172,8 @@ Options Parse(int argc, char** argv) {
   if (!Matches(quebra, "[0-9]{1,2}") || std::stoi(quebra) > 16)
     throw BadOption("--quebra takes a break from 0 to 16, not '" + quebra + "'");
   o.quebra = std::stoi(quebra);
-  if (static_cast<int>(o.csv) + !o.pdf.empty() + !o.xlsx.empty() != 1)
-    throw BadOption("choose one output: --csv, --pdf FILE or --xlsx FILE");
+  if (static_cast<int>(o.csv) + !o.pdf.empty() + !o.xlsx.empty() + !o.planilha.empty() != 1)
+    throw BadOption("choose one output: --csv, --pdf FILE, --xlsx FILE or --planilha FILE");
 
   for (const char* code : {"--empresa", "--almoxarifado", "--linha", "--conservacao", "--produto", "--mix"})
     if (o.has(code) && !Matches(o.values[code], "[0-9]{1,10}"))
@@ -386,6 +391,9 @@ int Run(int argc, char** argv) {
       } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
       }
+    } else if (!o.planilha.empty()) {
+      est03::ui::WriteReportWorkbook(w.PrepareReport(*opened), Q(o.planilha), w.BoxListSheet());
+      status = 0;
     } else if (!o.pdf.empty()) {
       WritePdf(w, *opened, o.pdf);
       status = 0;
