@@ -1,6 +1,6 @@
 // TF_RelatorioExportar: the export dialog of the report windows. It asks for a format (a workbook of the rows, a
-// PDF file of the report, or a workbook of the report as its layout prints it) and a path, and exports through a hidden printable form of its own, which keeps its
-// workbook between the exports of one showing.
+// PDF file of the report, or a workbook of the report as its layout prints it) and a path, and exports through a
+// hidden printable form of its own, which keeps its workbook between the exports of one showing.
 #pragma once
 
 #include <memory>

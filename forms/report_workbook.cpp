@@ -38,7 +38,8 @@ std::string NumberFormatCode(const std::string& format, bool blankWhenZero) {
     if (i < format.size() && format[i] == '"') quoted = !quoted;
     if (i == format.size() || (format[i] == ';' && !quoted)) {
       std::string section = format.substr(start, i - start);
-      if (size_t grouping = section.find("#,0"); grouping != std::string::npos) section.replace(grouping, 3, "#,##0");
+      if (size_t grouping = section.find("#,0"); grouping != std::string::npos)
+        section.replace(grouping, 3, "#,##0");
       sections.push_back(std::move(section));
       start = i + 1;
     }
@@ -56,7 +57,8 @@ std::string NumberFormatCode(const std::string& format, bool blankWhenZero) {
 
 // A layout's date format in the workbook's terms (minutes are "nn" in the layouts).
 std::string DateFormatCode(std::string format) {
-  for (size_t at = format.find("nn"); at != std::string::npos; at = format.find("nn", at)) format.replace(at, 2, "mm");
+  for (size_t at = format.find("nn"); at != std::string::npos; at = format.find("nn", at))
+    format.replace(at, 2, "mm");
   return format;
 }
 
@@ -79,7 +81,8 @@ class Writer : public report::SheetSink {
       ++row_;
     }
     ++row_;
-    const bool blocks = std::any_of(start.columns.begin(), start.columns.end(), [](auto& c) { return !c.block.isEmpty(); });
+    const bool blocks =
+        std::any_of(start.columns.begin(), start.columns.end(), [](auto& c) { return !c.block.isEmpty(); });
     if (blocks) {
       for (size_t i = 0; i < start.columns.size(); ++i) {
         const QString& block = start.columns[i].block;
@@ -183,7 +186,7 @@ class Writer : public report::SheetSink {
   lxw_format* valueStyle(const Variant& v, const std::string& format, bool blankWhenZero, bool bold) {
     if (v.type() == VarType::Date) {
       const double days = v.toDateTime();
-      std::string code = IsDateFormat(format) ? DateFormatCode(format)
+      std::string code = IsDateFormat(format)       ? DateFormatCode(format)
                          : days == std::floor(days) ? "dd/mm/yyyy"
                                                     : "dd/mm/yyyy hh:mm:ss";
       return style(code, bold, Style::Plain);

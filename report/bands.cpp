@@ -254,7 +254,8 @@ QString ComponentText(const BoundComponent& bc, const Row& row, double printDate
     case ComponentType::Memo:
       return bc.slot >= 0 ? bc.format.apply(value) : c.text;
     case ComponentType::SystemVariable:
-      return c.variable == SystemVariable::PrintDateTime ? bc.format.apply(Variant::Date(printDateTime)) : QString();
+      return c.variable == SystemVariable::PrintDateTime ? bc.format.apply(Variant::Date(printDateTime))
+                                                         : QString();
     default:
       return {};
   }

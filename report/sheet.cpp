@@ -89,7 +89,9 @@ struct Heads {
   const Band* band = nullptr;
   std::vector<const Component*> labels;
   double top = 0;
-  int count() const { return int(std::count_if(labels.begin(), labels.end(), [](auto* l) { return l; })); }
+  int count() const {
+    return int(std::count_if(labels.begin(), labels.end(), [](auto* l) { return l; }));
+  }
 };
 
 Heads FindHeads(const Band& band, const std::vector<const Component*>& columns) {
@@ -101,7 +103,8 @@ Heads FindHeads(const Band& band, const std::vector<const Component*>& columns) 
     if (c.type == ComponentType::Label && c.visible && !c.text.isEmpty() && LinedUpColumn(c, columns) >= 0)
       heads.top = std::max(heads.top, c.top);
   for (const Component& c : band.components) {
-    if (c.type != ComponentType::Label || !c.visible || c.text.isEmpty() || std::abs(c.top - heads.top) >= kSameLine)
+    if (c.type != ComponentType::Label || !c.visible || c.text.isEmpty() ||
+        std::abs(c.top - heads.top) >= kSameLine)
       continue;
     const int column = LinedUpColumn(c, columns);
     if (column >= 0 && !heads.labels[size_t(column)]) heads.labels[size_t(column)] = &c;
@@ -203,8 +206,8 @@ class SheetRun {
     }
 
     for (detail::BoundGroup& bg : br.groups) {
-      const bool shows = (bg.header && !bg.header.band->components.empty()) ||
-                         (bg.footer && !bg.footer.band->components.empty());
+      const bool shows =
+          (bg.header && !bg.header.band->components.empty()) || (bg.footer && !bg.footer.band->components.empty());
       start.groupLevels.push_back(start.detailLevel);
       if (shows) ++start.detailLevel;
     }

@@ -60,14 +60,17 @@ const est03::ui::ListSheet* TF_REstoqueGeral::BoxListSheet() {
     return [name](const QString&, const Pipeline&, const Pipeline& list) { return FieldOf(list, name); };
   };
   auto inPlace = [place](int which) {
-    return [place, which](const QString&, const Pipeline&, const Pipeline& list) { return place->field(list, which); };
+    return [place, which](const QString&, const Pipeline&, const Pipeline& list) {
+      return place->field(list, which);
+    };
   };
   boxSheet_ = std::make_unique<est03::ui::ListSheet>();
   boxSheet_->name = "Etiquetas";
   boxSheet_->columns = {
       {"Produto", "", fromMain("CODIGO_PRODUTO")},
       {QString::fromUtf8("Descrição"), "", fromMain("DESCRICAO_PRODUTO")},
-      {"Lista", "", [](const QString& title, const Pipeline&, const Pipeline&) { return Variant(title.toStdString()); }},
+      {"Lista", "",
+       [](const QString& title, const Pipeline&, const Pipeline&) { return Variant(title.toStdString()); }},
       {QString::fromUtf8("Data Produção"), "dd/mm/yyyy",
        [](const QString&, const Pipeline& main, const Pipeline& list) {
          const Variant day = FieldOf(list, "DATA_PRODUCAO");

@@ -396,7 +396,8 @@ TEST_F(ExportDialogTest, SaveExportsInTheChosenFormatAndStaysOpen) {
       << "the path as browsed, with .pdf after its extension";
   EXPECT_EQ(folder.files(), (QStringList{"escolhido.xlsx", "escolhido.xlsx.pdf"}));
   const QJsonObject book = est03::testing::ReadReportWorkbook(browsed);
-  const QJsonArray title = book["sheet"].toObject()[QString::fromUtf8("Relatório")].toObject()["rows"].toArray()[0].toArray();
+  const QJsonArray title =
+      book["sheet"].toObject()[QString::fromUtf8("Relatório")].toObject()["rows"].toArray()[0].toArray();
   EXPECT_EQ(title[0].toObject()["v"].toString(), QString::fromUtf8("str:Relação Inconsistências Contabilização"));
 }
 

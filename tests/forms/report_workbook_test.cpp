@@ -126,8 +126,10 @@ class ReportWorkbookTest : public testing::Test {
     };
     lists.name = "Etiquetas";
     lists.columns = {
-        {"Produto", "", [](const QString&, const Pipeline& m, const Pipeline&) { return m.value(m.fieldIndex("CODIGO")); }},
-        {"Lista", "", [](const QString& title, const Pipeline&, const Pipeline&) { return Variant(title.toStdString()); }},
+        {"Produto", "",
+         [](const QString&, const Pipeline& m, const Pipeline&) { return m.value(m.fieldIndex("CODIGO")); }},
+        {"Lista", "",
+         [](const QString& title, const Pipeline&, const Pipeline&) { return Variant(title.toStdString()); }},
         {"Etiqueta", "#,0;-#,0", [](const QString&, const Pipeline&, const Pipeline& l) { return l.value(0); }},
     };
   }
@@ -212,15 +214,16 @@ TEST_F(ReportWorkbookTest, TheReportAsItsLayoutPrintsIt) {
   EXPECT_EQ(sheet["rows"].toArray().size(), 21) << "nothing after the summary";
   EXPECT_EQ(At(sheet, 4, 1), "") << "a blank row between the echo and the heads";
 
-  EXPECT_EQ(sheet["levels"].toArray(), (QJsonArray{0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1, 1, 2, 1, 0, 0, 1, 2, 1, 0, 0}));
+  EXPECT_EQ(sheet["levels"].toArray(),
+            (QJsonArray{0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1, 1, 2, 1, 0, 0, 1, 2, 1, 0, 0}));
   EXPECT_EQ(sheet["freeze"].toString(), "A7") << "the heads stay in view";
   EXPECT_EQ(sheet["filter"].toString(), "A6:E21");
   // The engine's totals stored with the formulas, and the same worked out from the cells they add up.
   const QJsonArray subtotals = sheet["subtotals"].toArray();
   ASSERT_EQ(subtotals.size(), 12);
-  const std::map<QString, double> engine = {{"D11", 10},      {"E11", 1235.067}, {"D14", 3},  {"E14", 30},
-                                            {"D15", 3},       {"E15", 1265.067}, {"D19", 2},  {"E19", 20.25},
-                                            {"D20", 1},       {"E20", 20.25},    {"D21", 15}, {"E21", 1285.317}};
+  const std::map<QString, double> engine = {{"D11", 10}, {"E11", 1235.067}, {"D14", 3},  {"E14", 30},
+                                            {"D15", 3},  {"E15", 1265.067}, {"D19", 2},  {"E19", 20.25},
+                                            {"D20", 1},  {"E20", 20.25},    {"D21", 15}, {"E21", 1285.317}};
   for (const QJsonValue& s : subtotals) {
     const QJsonObject t = s.toObject();
     SCOPED_TRACE(t["cell"].toString().toStdString());

@@ -322,7 +322,8 @@ TEST_F(Est03ReportTest, PlanilhaOfEveryBreakAddsUpAsPrinted) {
       int inChamber = 0;
       for (int i = 1; i < rows.size(); ++i) {
         weight += Cell(boxes, i, 5).mid(Cell(boxes, i, 5).indexOf(':') + 1).toDouble();
-        inChamber += Cell(boxes, i, 6) != QString::fromUtf8("str:Sem Câmara") && Cell(boxes, i, 7).startsWith("str:");
+        inChamber +=
+            Cell(boxes, i, 6) != QString::fromUtf8("str:Sem Câmara") && Cell(boxes, i, 7).startsWith("str:");
       }
       EXPECT_GT(inChamber, 0);
       // The summary's last weight column is the report's total weight, its count of boxes the rows here.
@@ -379,7 +380,8 @@ TEST_F(Est03ReportTest, PlanilhaTotalsRecalculatedByLibreOfficeAreThePrintedOnes
                               dir_.string() + " " + bare.string() + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(convert.c_str()), 0);
   const auto csv = CsvRows(Read(dir_ / "sem_valores.csv"));
-  ASSERT_EQ(std::system(("pdftotext -layout " + pdf.string() + " " + (dir_ / "recalculo.txt").string()).c_str()), 0);
+  ASSERT_EQ(std::system(("pdftotext -layout " + pdf.string() + " " + (dir_ / "recalculo.txt").string()).c_str()),
+            0);
   // The numbers of the total lines in print order: "Total" (a line) and "TOTAL" (the report).
   std::vector<std::string> printed, recalculated;
   std::istringstream text(Read(dir_ / "recalculo.txt"));

@@ -82,7 +82,7 @@ constexpr const char* kUsage =
     "  --xlsx FILE                write the rows of the break's main query as a workbook: sheet \"Relatório\"\n"
     "                             with the column heads and typed cells, then an empty sheet\n"
     "  --planilha FILE            write the report as a workbook as its layout prints it: groups, totals as\n"
-    "                             formulas, formats, outline levels; with --analitico a second sheet of the boxes\n"
+    "                             formulas, formats, outline levels; --analitico adds a sheet of the boxes\n"
     "  --help                     this text\n";
 
 // A bad option, reported with the usage.
@@ -106,10 +106,10 @@ struct Options {
 };
 
 const std::vector<std::string> kValueOptions = {
-    "--db",          "--quebra",    "--empresa", "--almoxarifado", "--linha",   "--camara", "--contrato",
-    "--conservacao", "--produto",   "--mix",     "--sif",          "--especie", "--tipos",  "--producao",
-    "--embalagem",   "--data-base", "--dias",    "--bloqueada",    "--ordem",   "--pdf",    "--xlsx",
-    "--planilha"};
+    "--db",       "--quebra",      "--empresa",   "--almoxarifado", "--linha", "--camara",
+    "--contrato", "--conservacao", "--produto",   "--mix",          "--sif",   "--especie",
+    "--tipos",    "--producao",    "--embalagem", "--data-base",    "--dias",  "--bloqueada",
+    "--ordem",    "--pdf",         "--xlsx",      "--planilha"};
 const std::vector<std::string> kFlagOptions = {"--analitico", "--agrupar-enderecadas", "--disponiveis", "--csv"};
 
 bool Matches(const std::string& text, const char* pattern) { return std::regex_match(text, std::regex(pattern)); }
