@@ -39,7 +39,7 @@ Measured RunMeasured(const std::string& command) {
 long SheetRows(const std::string& book, int sheet) {
   const std::string count = "bench-data/workbook_rows.txt";
   const std::string cmd = "unzip -p " + book + " xl/worksheets/sheet" + std::to_string(sheet) +
-                          ".xml | grep -o '<row ' | wc -l > " + count;
+                          ".xml 2>/dev/null | grep -o '<row ' | wc -l > " + count;
   if (std::system(cmd.c_str()) != 0) return 0;
   long rows = 0;
   std::ifstream(count) >> rows;

@@ -97,7 +97,8 @@ class Writer : public report::SheetSink {
     }
     headRow_ = row_;
     for (size_t i = 0; i < start.columns.size(); ++i) {
-      write(sheet_, row_, int(i), Variant(start.columns[i].head.toStdString()), style({}, false, Style::Head));
+      const Style head = start.columns[i].align == report::Align::Right ? Style::RightHead : Style::Head;
+      write(sheet_, row_, int(i), Variant(start.columns[i].head.toStdString()), style({}, false, head));
       fit(int(i), start.columns[i].head);
     }
     ++row_;
@@ -156,7 +157,7 @@ class Writer : public report::SheetSink {
   }
 
  private:
-  enum class Style { Plain, Title, Block, Head };
+  enum class Style { Plain, Title, Block, Head, RightHead };
 
   void startLists() {
     listWidths_.assign(lists_->columns.size(), kMinWidth);
@@ -178,7 +179,8 @@ class Writer : public report::SheetSink {
     if (bold || kind != Style::Plain) format_set_bold(format);
     if (kind == Style::Title) format_set_font_size(format, 14);
     if (kind == Style::Block) format_set_align(format, LXW_ALIGN_CENTER_ACROSS);
-    if (kind == Style::Head) format_set_bottom(format, LXW_BORDER_THIN);
+    if (kind == Style::Head || kind == Style::RightHead) format_set_bottom(format, LXW_BORDER_THIN);
+    if (kind == Style::RightHead) format_set_align(format, LXW_ALIGN_RIGHT);
     it->second = format;
     return format;
   }

@@ -175,7 +175,8 @@ class SheetRun {
     for (BoundComponent& bc : br.detail.comps)
       if (IsColumn(*bc.c)) columns_.push_back(bc.c);
     std::stable_sort(columns_.begin(), columns_.end(), [](auto* a, auto* b) { return a->left < b->left; });
-    for (const Component* c : columns_) start.columns.push_back({{}, {}, c->field, c->format, c->blankWhenZero});
+    for (const Component* c : columns_)
+      start.columns.push_back({{}, {}, c->field, c->format, c->blankWhenZero, c->align});
 
     // The heads: the page header's, unless a group header lines up more of them.
     Heads heads;

@@ -36,6 +36,7 @@ struct SheetColumn {
   std::string field;
   std::string format;
   bool blankWhenZero = false;
+  Align align = Align::Left;  // as the detail field prints
 };
 
 // What a sheet starts with. The echo is the page header's filter block, line by line, each line as pieces of

@@ -53,7 +53,7 @@ constexpr const char* kLayout = R"({
       {"type": "field", "name": "dbData", "field": "DATA", "format": "dd/mm/yyyy", "left": 57, "top": 0,
        "width": 20, "height": 4},
       {"type": "field", "name": "dbCx", "field": "CAIXAS", "format": "#,0;-#,0", "blankWhenZero": true,
-       "left": 80, "top": 0, "width": 20, "height": 4},
+       "align": "right", "left": 80, "top": 0, "width": 20, "height": 4},
       {"type": "field", "name": "dbKg", "field": "PESO", "format": "#,0.000;-#,0.000", "left": 101, "top": 0,
        "width": 29, "height": 4},
       {"type": "subreport", "name": "lista", "left": 16, "top": 5, "width": 120, "height": 4, "report": {
@@ -213,6 +213,9 @@ TEST_F(ReportWorkbookTest, TheReportAsItsLayoutPrintsIt) {
   }
   EXPECT_EQ(sheet["rows"].toArray().size(), 21) << "nothing after the summary";
   EXPECT_EQ(At(sheet, 4, 1), "") << "a blank row between the echo and the heads";
+  EXPECT_EQ(At(sheet, 6, 4, "align"), "right") << "the head of a column printed right-aligned";
+  EXPECT_EQ(At(sheet, 6, 5, "align"), "");
+  EXPECT_EQ(At(sheet, 5, 4, "align"), "centerContinuous") << "the block caption centred over its columns";
 
   EXPECT_EQ(sheet["levels"].toArray(),
             (QJsonArray{0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 1, 1, 2, 1, 0, 0, 1, 2, 1, 0, 0}));

@@ -1,5 +1,5 @@
 # Reads a report's workbook back with openpyxl for the tests and prints what it holds as JSON: per sheet, every
-# cell (value or formula, the value stored with a formula, number format, bold), each row's outline level, the
+# cell (value or formula, the value stored with a formula, number format, bold, horizontal alignment), each row's outline level, the
 # frozen panes, the autofilter and the column widths; and every SUBTOTAL formula with its stored value and the
 # value worked out here from the cells it refers to (leaving out other SUBTOTAL cells, as SUBTOTAL does).
 import datetime
@@ -52,7 +52,8 @@ for sheet in book.worksheets:
     for row in sheet.iter_rows():
         cells = []
         for c in row:
-            entry = {"v": cell(c.value), "fmt": c.number_format, "bold": bool(c.font and c.font.b)}
+            entry = {"v": cell(c.value), "fmt": c.number_format, "bold": bool(c.font and c.font.b),
+                     "align": (c.alignment.horizontal or "") if c.alignment else ""}
             if isinstance(c.value, str) and c.value.startswith("="):
                 entry["stored"] = cell(values[c.coordinate].value)
                 m = SUBTOTAL.match(c.value)
