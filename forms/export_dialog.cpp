@@ -32,7 +32,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
   Label1->setGeometry(16, 14, 120, 16);
   cxComboFormaExportar = new QComboBox(panel);
   cxComboFormaExportar->setObjectName("cxComboFormaExportar");
-  cxComboFormaExportar->addItems({"Excel", "PDF"});
+  cxComboFormaExportar->addItems({"Excel", "PDF", QString::fromUtf8("Excel (relatório formatado)")});
   cxComboFormaExportar->setGeometry(16, 31, 145, 23);
   Label11 = new QLabel("Caminho", panel);
   Label11->setObjectName("Label11");
@@ -84,7 +84,11 @@ void TF_RelatorioExportar::B_LocalizaClick() {
   }
   if (cxComboFormaExportar->currentIndex() == 0) {
     if (Q_Registro) exporter_->exportar_excel2(*Q_Registro, caminho->text());
-  } else if (ppRelatorio) {
+  } else if (!ppRelatorio) {
+    return;
+  } else if (cxComboFormaExportar->currentIndex() == 1) {
     exporter_->exportar_pdf(*ppRelatorio, caminho->text() + ".pdf");
+  } else {
+    exporter_->exportar_planilha(*ppRelatorio, caminho->text(), Listas);
   }
 }

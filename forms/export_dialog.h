@@ -1,6 +1,6 @@
-// TF_RelatorioExportar: the export dialog of the report windows. It asks for a format (a workbook of the rows, or
-// a PDF file of the report) and a path, and exports through a hidden printable form of its own, which keeps its
-// workbook between the exports of one showing.
+// TF_RelatorioExportar: the export dialog of the report windows. It asks for a format (a workbook of the rows, a
+// PDF file of the report, or a workbook of the report as its layout prints it) and a path, and exports through a
+// hidden printable form of its own, which keeps its workbook between the exports of one showing.
 #pragma once
 
 #include <memory>
@@ -18,6 +18,9 @@ class Query;
 }
 namespace est03::report {
 class Report;
+}
+namespace est03::ui {
+struct ListSheet;
 }
 
 class TF_RelatorioExportar : public TF_Consult_Form5 {
@@ -43,6 +46,8 @@ class TF_RelatorioExportar : public TF_Consult_Form5 {
   est03::db::Query* Q_Registro = nullptr;
   est03::report::Report* ppRelatorio = nullptr;
   int NumeroTotalColunas = 0;
+  // The sheet of the report's box lists for its workbook, when the report has one.
+  const est03::ui::ListSheet* Listas = nullptr;
 
   // The hidden printable form that carries out the exports, from FormCreate on.
   TF_Print_Form5* exporter() const { return exporter_.get(); }

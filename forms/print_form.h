@@ -16,6 +16,9 @@ class Query;
 namespace est03::report {
 class Report;
 }
+namespace est03::ui {
+struct ListSheet;
+}
 
 class TF_Print_Form5 : public est03::ui::Form {
   Q_OBJECT
@@ -36,6 +39,11 @@ class TF_Print_Form5 : public est03::ui::Form {
   // Writes the first NumeroTotalColunas fields (all when 0) of the query's rows to a workbook file, each cell
   // typed by its text, after asking before overwriting a file; errors reach the error path.
   void exportar_excel(est03::db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas);
+  // Writes the report as its layout prints it to a workbook file (with the sheet of its box lists when given),
+  // after asking before overwriting a file; asks whether to open it. A file that cannot be written ends in one
+  // information message; other errors reach the error path.
+  void exportar_planilha(est03::report::Report& ppRelatorio, const QString& caminho,
+                         const est03::ui::ListSheet* Listas = nullptr);
   // Has the report engine write the report as a PDF file, after asking before overwriting a file.
   void exportar_pdf(est03::report::Report& ppRelatorio, const QString& caminho);
   // Shows the export dialog for these values.

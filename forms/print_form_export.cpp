@@ -92,6 +92,22 @@ void TF_Print_Form5::exportar_excel(est03::db::Query& Q_Registro, const QString&
   ExportedMessage();
 }
 
+void TF_Print_Form5::exportar_planilha(est03::report::Report& ppRelatorio, const QString& caminho,
+                                       const est03::ui::ListSheet* Listas) {
+  if (!MayOverwrite(caminho)) return;
+  try {
+    est03::ui::WaitCursor busy;
+    est03::ui::WriteReportWorkbook(ppRelatorio, caminho, Listas);
+  } catch (const est03::ui::FileWriteError& e) {
+    MessageDlg(QString::fromUtf8(e.what()), MsgKind::Information, kOk);
+    return;
+  }
+  if (MessageBoxWithTitle(QString::fromUtf8("Exportação concluída! \nDeseja visualizar a planilha?"),
+                          QString::fromUtf8(".:: Processo Concluído ::."), MsgKind::Confirmation,
+                          kYes | kNo) == kYes)
+    AbrirPlanilha(caminho);
+}
+
 void TF_Print_Form5::exportar_pdf(est03::report::Report& ppRelatorio, const QString& caminho) {
   if (!MayOverwrite(caminho)) return;
   ppRelatorio.deviceType = est03::report::DeviceType::PDFFile;

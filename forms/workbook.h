@@ -4,12 +4,20 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "db/variant.h"
 
 namespace est03::db {
 class Query;
 }
+namespace est03::report {
+class Pipeline;
+class Report;
+}  // namespace est03::report
 
 namespace est03::ui {
 
@@ -37,5 +45,25 @@ void WriteQueryWorkbook(db::Query& query, const QString& path, int sheetCount = 
 // the text. The head row is written with the first record (an empty query writes an empty sheet); a column
 // widens to its head's length + 3 and to its longest value's length + 10. Raises as WriteQueryWorkbook.
 void WriteTextWorkbook(db::Query& query, const QString& path, int columns);
+
+// The sheet of the boxes of a report's box lists: one row per box of every list, in the order the lists print,
+// with these columns. A column's value comes from the list's title, the main pipeline on the box's detail row
+// and the list's pipeline on the box; its format is a display format of the layouts ("" for none).
+struct ListColumn {
+  QString head;
+  std::string format;
+  std::function<Variant(const QString& title, const report::Pipeline& main, const report::Pipeline& list)> value;
+};
+struct ListSheet {
+  QString name;
+  std::vector<ListColumn> columns;
+};
+
+// The report as its layout prints it, in a sheet named "Relatório": the title, the filter echo, the column heads
+// (frozen, with an autofilter over the rows under them), group headers, detail rows, and group footers and
+// summary whose totals are SUBTOTAL formulas over their group's rows (a filtered sheet still adds up), each row at
+// its group's outline level; numbers and dates typed, in the layout's formats. With `lists`, a second sheet holds
+// every box of the box lists. Raises as WriteQueryWorkbook, and ReportError from the report's run.
+void WriteReportWorkbook(report::Report& report, const QString& path, const ListSheet* lists = nullptr);
 
 }  // namespace est03::ui

@@ -241,6 +241,26 @@ double Renderer::memo(BoundComponent& bc, const QString& str, bool stretch, Band
   return height;
 }
 
+QString ComponentText(const BoundComponent& bc, const Row& row, double printDateTime) {
+  const Component& c = *bc.c;
+  const Variant value = bc.slot >= 0 ? row.values[size_t(bc.slot)] : Variant::Null();
+  switch (c.type) {
+    case ComponentType::Label:
+      return c.text;
+    case ComponentType::Field:
+      return bc.format.apply(value);
+    case ComponentType::Calc:
+      return bc.format.apply(Variant(c.function == CalcFunction::Sum ? bc.sum : bc.count));
+    case ComponentType::Memo:
+      return bc.slot >= 0 ? bc.format.apply(value) : c.text;
+    case ComponentType::SystemVariable:
+      return c.variable == SystemVariable::PrintDateTime ? bc.format.apply(Variant::Date(printDateTime))
+                                                         : QString();
+    default:
+      return {};
+  }
+}
+
 double Renderer::component(BoundComponent& bc, const Row& row, bool stretch, BandLayout& out) {
   const Component& c = *bc.c;
   const Mark before = MarkOf(out);
@@ -256,24 +276,22 @@ double Renderer::component(BoundComponent& bc, const Row& row, bool stretch, Ban
   };
   switch (c.type) {
     case ComponentType::Label:
-      text(bc, once(c.text), out);
+      text(bc, once(ComponentText(bc, row, printDateTime_)), out);
       break;
     case ComponentType::Field: {
       const Variant v = value();
-      text(bc, once(bc.format.apply(v)), out, v.isNumber() || v.type() == VarType::Date);
+      text(bc, once(ComponentText(bc, row, printDateTime_)), out, v.isNumber() || v.type() == VarType::Date);
       break;
     }
-    case ComponentType::Calc: {
-      Variant v(c.function == CalcFunction::Sum ? bc.sum : bc.count);
-      text(bc, once(bc.format.apply(v)), out, true);
+    case ComponentType::Calc:
+      text(bc, once(ComponentText(bc, row, printDateTime_)), out, true);
       break;
-    }
     case ComponentType::Memo:
-      height = memo(bc, once(bc.slot >= 0 ? bc.format.apply(value()) : c.text), stretch, out);
+      height = memo(bc, once(ComponentText(bc, row, printDateTime_)), stretch, out);
       break;
     case ComponentType::SystemVariable:
       if (c.variable == SystemVariable::PrintDateTime) {
-        text(bc, bc.format.apply(Variant::Date(printDateTime_)), out);
+        text(bc, ComponentText(bc, row, printDateTime_), out);
       } else {
         text(bc, QString(), out);
         PageText kind = c.variable == SystemVariable::PageNumber  ? PageText::PageNumber

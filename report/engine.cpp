@@ -88,7 +88,7 @@ void Generator::run() {
   while (pipeline && !pipeline->eof()) {
     RowPtr row = br.fetch();
     const int groups = int(br.groups.size());
-    const int level = previous ? breakLevel(*row) : 0;
+    const int level = previous ? BreakLevel(br, *row) : 0;
     if (level < groups) {
       if (previous) closeGroups(level, previous);
       ResetFromGroup(br, level);

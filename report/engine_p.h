@@ -158,6 +158,15 @@ struct BoundReport {
 // binding.cpp: binds a layout and its sub-reports to their pipelines, fonts and formats.
 std::unique_ptr<BoundReport> Bind(ReportLayout& layout, Report& report, Document& doc);
 
+// groups.cpp: a group's key for a row (its field's value, or the text its header component prints), and the
+// outermost group the row breaks (the group count when it breaks none).
+Variant GroupKey(const BoundGroup& group, const Row& row);
+int BreakLevel(const BoundReport& report, const Row& row);
+
+// bands.cpp: the text a component prints for a row before runs of repeated values are left out (labels, fields,
+// calculations, memos and the print date; nothing for the others).
+QString ComponentText(const BoundComponent& bc, const Row& row, double printDateTime);
+
 // calcs.cpp
 void Accumulate(BoundReport& report, const Row& row);
 // Restarts the calculations and runs of repeated values tied to group `level` or any group inside it.
@@ -270,8 +279,6 @@ class Generator {
 
  private:
   // groups.cpp
-  Variant groupKey(BoundGroup& group, const Row& row);
-  int breakLevel(const Row& row);
   void openGroups(int level, const RowPtr& row, bool firstRow);
   void closeGroups(int level, const RowPtr& previous);
   void printBand(BoundBand& band, const RowPtr& row);

@@ -6,24 +6,24 @@
 
 namespace est03::report::detail {
 
-Variant Generator::groupKey(BoundGroup& group, const Row& row) {
+Variant GroupKey(const BoundGroup& group, const Row& row) {
   if (group.keySlot >= 0) return row.values[size_t(group.keySlot)];
   const BoundComponent& bc = *group.keyComponent;
   if (bc.slot < 0) return Variant(bc.c->text.toStdString());
   return Variant(bc.format.apply(row.values[size_t(bc.slot)]).toStdString());
 }
 
-int Generator::breakLevel(const Row& row) {
-  for (size_t g = 0; g < bound_->groups.size(); ++g)
-    if (!(groupKey(bound_->groups[g], row) == bound_->groups[g].key)) return int(g);
-  return int(bound_->groups.size());
+int BreakLevel(const BoundReport& report, const Row& row) {
+  for (size_t g = 0; g < report.groups.size(); ++g)
+    if (!(GroupKey(report.groups[g], row) == report.groups[g].key)) return int(g);
+  return int(report.groups.size());
 }
 
 void Generator::openGroups(int level, const RowPtr& row, bool firstRow) {
   for (size_t g = size_t(level); g < bound_->groups.size(); ++g) {
     BoundGroup& bg = bound_->groups[g];
     const Group& group = *bg.group;
-    bg.key = groupKey(bg, *row);
+    bg.key = GroupKey(bg, *row);
     if (!firstRow && (group.newPage || group.resetPageNumbers)) paginator_->newPage(group.resetPageNumbers);
     if (group.keepTogether) paginator_->beginKeep();
     std::optional<BandLayout> header = render(bg.header, row);

@@ -76,14 +76,15 @@ Pipeline* Report::pipeline(const std::string& name) const {
   return it == pipelines_.end() ? nullptr : it->second;
 }
 
+double Report::runDateTime() const { return printDateTime_ != 0 ? printDateTime_ : Now(); }
+
 bool Report::generate(Document& doc, const Progress& progress) {
   doc = Document{};
   doc.paperSize = QSizeF(layout_->pageWidth, layout_->pageHeight);
   doc.title = QString::fromStdString(layout_->name);
   doc.settings = layout_->settings;
-  const double printTime = printDateTime_ != 0 ? printDateTime_ : Now();
   try {
-    detail::Generator(*this, doc, progress, printTime).run();
+    detail::Generator(*this, doc, progress, runDateTime()).run();
   } catch (const detail::Cancelled&) {
     return false;
   }

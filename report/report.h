@@ -51,6 +51,8 @@ class Report {
 
   // The print date and time shown by the system variables; 0 (the default) takes the clock when a run starts.
   void setPrintDateTime(double days) { printDateTime_ = days; }
+  // The print date and time a run starting now shows.
+  double runDateTime() const;
 
   DeviceType deviceType = DeviceType::Screen;
   QString outputFileName;        // PDFFile: the file; Printer without dialog: print to this PDF file when set

@@ -3,7 +3,7 @@
 set -euo pipefail
 PACKAGES=(g++ cmake make ninja-build pkgconf qt6-base-dev libsqlite3-dev sqlite3 unixodbc-dev unixodbc
   libsqliteodbc postgresql odbc-postgresql libxlsxwriter-dev zlib1g-dev libgtest-dev libbenchmark-dev xvfb xauth
-  x11-utils imagemagick poppler-utils qpdf time fonts-liberation2 fonts-dejavu-core python3-openpyxl clang libfuzzer-14-dev faketime
+  x11-utils imagemagick poppler-utils qpdf time fonts-liberation2 fonts-dejavu-core python3-openpyxl libreoffice-calc-nogui clang libfuzzer-14-dev faketime
   libglib2.0-dev valgrind libcups2-dev cups printer-driver-cups-pdf openbox xdotool
   dpkg-dev file help2man lintian qt6-l10n-tools qt6-translations-l10n)
 missing=()

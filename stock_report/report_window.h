@@ -12,6 +12,7 @@
 
 #include "db/query.h"
 #include "forms/print_form.h"
+#include "forms/workbook.h"
 
 class QCheckBox;
 class QComboBox;
@@ -296,6 +297,9 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   // window's detail templates and the band computations bound; it stays until the next run.
   est03::report::Report& PrepareReport(est03::db::Query& main);
   std::unique_ptr<est03::report::Report> ppReport;
+  // The sheet of the boxes for the workbook of the report (box_sheet.cpp): product, list, production date, box
+  // number, weight, chamber and address of every box the analytic type lists; nullptr in the synthetic type.
+  const est03::ui::ListSheet* BoxListSheet();
 
   // Band computations (report_window_bands.cpp): binds the page header's and the detail's before-print
   // computations of the layout the report was loaded from.
@@ -335,6 +339,7 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
   void tipoProdutoClick(QCheckBox* proximo);
 
   std::vector<std::unique_ptr<est03::report::QueryPipeline>> pipelines_;
+  std::unique_ptr<est03::ui::ListSheet> boxSheet_;
 
   // The common steps of the header and detail computations (report_window_bands.cpp).
   void headerComputation(est03::report::Report& report, const char* stem, int kind);

@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -333,8 +335,9 @@ TEST_F(ExportDialogTest, ShowsWithExcelSelectedAndTheSaveButton) {
   Show([](TF_RelatorioExportar& d) {
     EXPECT_EQ(d.windowTitle(), "Exportar");
     EXPECT_EQ(d.cxComboFormaExportar->currentText(), "Excel");
-    EXPECT_EQ(d.cxComboFormaExportar->count(), 2);
+    EXPECT_EQ(d.cxComboFormaExportar->count(), 3);
     EXPECT_EQ(d.cxComboFormaExportar->itemText(1), "PDF");
+    EXPECT_EQ(d.cxComboFormaExportar->itemText(2), QString::fromUtf8("Excel (relatório formatado)"));
     EXPECT_EQ(d.B_Localiza->text(), "&Salvar");
     EXPECT_EQ(d.B_Localiza->toolTip(), "Salvar");
     EXPECT_TRUE(d.B_Sair->isVisible());
@@ -379,10 +382,23 @@ TEST_F(ExportDialogTest, SaveExportsInTheChosenFormatAndStaysOpen) {
     ASSERT_EQ(messages.boxes.size(), 1u);
     EXPECT_EQ(messages.boxes[0].text, kExportado);
     EXPECT_TRUE(d.isVisible());
+
+    // The report as its layout prints it, over the workbook written before: asked, then asked to open it.
+    d.cxComboFormaExportar->setCurrentIndex(2);
+    messages.boxes.clear();
+    messages.answers = {est03::ui::kYes, est03::ui::kNo};
+    QTest::mouseClick(d.B_Localiza, Qt::LeftButton);
+    ASSERT_EQ(messages.boxes.size(), 2u);
+    EXPECT_EQ(messages.boxes[0].text, kOverwrite);
+    EXPECT_EQ(messages.boxes[1].text, QString::fromUtf8("Exportação concluída! \nDeseja visualizar a planilha?"));
   });
   EXPECT_TRUE(est03::testing::PdfText(browsed + ".pdf").contains(QString::fromUtf8("Relação Inconsistências")))
       << "the path as browsed, with .pdf after its extension";
   EXPECT_EQ(folder.files(), (QStringList{"escolhido.xlsx", "escolhido.xlsx.pdf"}));
+  const QJsonObject book = est03::testing::ReadReportWorkbook(browsed);
+  const QJsonArray title =
+      book["sheet"].toObject()[QString::fromUtf8("Relatório")].toObject()["rows"].toArray()[0].toArray();
+  EXPECT_EQ(title[0].toObject()["v"].toString(), QString::fromUtf8("str:Relação Inconsistências Contabilização"));
 }
 
 // Opening a written workbook: the desktop's application for workbooks, else LibreOffice, else the warning. The

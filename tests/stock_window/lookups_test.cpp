@@ -2,6 +2,7 @@
 // (its columns, fixed rows and order), every search button and F3 with the real search dialogs answered as a
 // user would, and what leaving each code field shows or refuses.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -98,6 +99,13 @@ class LookupsTest : public testing::Test {
       q.sql().add(statement);
       q.execSQL();
     }
+    // Two boxes (the stock position is written by the host, never through the module): one at an address of a
+    // chamber, one outside chambers.
+    ASSERT_EQ(sqlite3_exec(est03::db::SqliteHandle(database_.connection()),
+                           "INSERT INTO \"KOLVA.V_POSICAO_ETIQUETA\" (ID, TIPO, SEQUENCIAL_PRODUTO, ID_CAMARA, "
+                           "ID_ENDERECO_ALMOXARIFADO) VALUES (70, 'E', 1, 1, 900), (71, 'E', 1, NULL, NULL)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
     F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
     F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report;
   }
@@ -218,6 +226,9 @@ TEST_F(LookupsTest, EverySearchStatementOffersItsRowsInItsOrder) {
        {"501", "500"},
        {"10/02/2024", "10/01/2024"}},
       {"especie_movimento", {}, {"Espécie", "Descrição"}, {"ENT", "SAI"}, {"Entrada", "Saída"}},
+      {"posicao_etiqueta", {{"id", Variant(70.0)}}, {"Câmara", "Endereço"}, {"5 Estruturada"}, {"101 Rua A 01"}},
+      {"posicao_etiqueta", {{"id", Variant(71.0)}}, {"Câmara", "Endereço"}, {"Sem Câmara"}, {"Sem Endereço"}},
+      {"posicao_etiqueta", {{"id", Variant(72.0)}}, {"Câmara", "Endereço"}, {}, {}},
   };
   QStringList tested;
   for (const auto& c : cases) {

@@ -4,10 +4,13 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "db/datetime.h"
@@ -190,8 +193,10 @@ TEST_F(Est03ReportTest, BadOptionsAreNamed) {
   } cases[] = {
       {"--quebra 17 --csv", "--quebra takes a break from 0 to 16, not '17'"},
       {"--csv", "--quebra N is required"},
-      {"--quebra 0", "choose one output: --csv, --pdf FILE or --xlsx FILE"},
-      {"--quebra 0 --csv --pdf r.pdf", "choose one output: --csv, --pdf FILE or --xlsx FILE"},
+      {"--quebra 0", "choose one output: --csv, --pdf FILE, --xlsx FILE or --planilha FILE"},
+      {"--quebra 0 --csv --pdf r.pdf", "choose one output: --csv, --pdf FILE, --xlsx FILE or --planilha FILE"},
+      {"--quebra 0 --pdf r.pdf --planilha r.xlsx",
+       "choose one output: --csv, --pdf FILE, --xlsx FILE or --planilha FILE"},
       {"--quebra 0 --csv --sif 5,x", "--sif takes SIF numbers separated by commas, not '5,x'"},
       {"--quebra 0 --csv --tipos tendal,carne",
        "--tipos takes tendal, desossa, miudos and subproduto separated by commas, not 'tendal,carne'"},
@@ -252,6 +257,150 @@ TEST_F(Est03ReportTest, WritesTheReportAsPdf) {
   EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
+// A demo plant of its own for the workbook tests, made once.
+const std::filesystem::path& WorkbookPlant(const std::filesystem::path& dir) {
+  static const std::filesystem::path plant = [&] {
+    const std::filesystem::path path = dir / "planilha.db";
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    est03::demo::PlantOptions options;
+    options.boxes = 3000;
+    est03::demo::GenerateDemoPlant(db, options);
+    sqlite3_close(db);
+    return path;
+  }();
+  return plant;
+}
+
+QString Cell(const QJsonObject& sheet, int row, int column, const char* what = "v") {
+  return sheet["rows"].toArray()[row].toArray()[column].toObject()[what].toString();
+}
+
+// Every break, synthetic and (where it has lists) analytic, as a workbook: the heads above the frozen rows, an
+// autofilter, and totals that add up what they stand under (openpyxl reads the formulas and the values stored
+// with them; the reader works each SUBTOTAL out again from its cells). In the analytic line report the box
+// sheet holds every box the totals count, with the weight the totals add up, and where the box lies.
+TEST_F(Est03ReportTest, PlanilhaOfEveryBreakAddsUpAsPrinted) {
+  const std::string db = WorkbookPlant(dir_).filename().string();
+  for (int quebra = 0; quebra <= 16; ++quebra) {
+    for (const bool analitico : {false, true}) {
+      if (analitico && quebra != 0 && quebra != 4 && quebra != 14 && quebra != 16) continue;
+      SCOPED_TRACE(testing::Message() << "quebra " << quebra << (analitico ? " analítico" : " sintético"));
+      const std::string tipos = quebra == 11 ? "tendal" : "tendal,desossa,miudos,subproduto";
+      const std::string book = (dir_ / ("planilha" + std::to_string(quebra) + ".xlsx")).string();
+      Outcome r = Report("--quebra " + std::to_string(quebra) + " --tipos " + tipos +
+                             (analitico ? " --analitico" : "") + " --planilha " + book,
+                         db);
+      ASSERT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.out + r.err, "");
+      const QJsonObject read = est03::testing::ReadReportWorkbook(QString::fromStdString(book));
+      ASSERT_FALSE(read.contains("error")) << read["error"].toString().toStdString();
+      EXPECT_EQ(read["sheets"].toArray().size(), analitico ? 2 : 1);
+      const QJsonObject sheet = read["sheet"].toObject()[QString::fromUtf8("Relatório")].toObject();
+      EXPECT_TRUE(Cell(sheet, 0, 0).startsWith(QString::fromUtf8("str:Estoque Físico")) ||
+                  Cell(sheet, 0, 0) == QString::fromUtf8("str:Lote Separação (Sintético)"))
+          << Cell(sheet, 0, 0).toStdString();
+      const QString freeze = sheet["freeze"].toString();
+      ASSERT_TRUE(freeze.startsWith("A")) << freeze.toStdString();
+      const int headRow = freeze.mid(1).toInt() - 2;
+      int heads = 0;
+      for (const QJsonValue& c : sheet["rows"].toArray()[headRow].toArray())
+        heads += c.toObject()["v"].toString().startsWith("str:");
+      EXPECT_GE(heads, 4) << "the column heads";
+      EXPECT_TRUE(sheet["filter"].toString().startsWith("A" + QString::number(headRow + 1) + ":"));
+      const QJsonArray subtotals = sheet["subtotals"].toArray();
+      EXPECT_EQ(subtotals.isEmpty(), quebra == 14 && !analitico) << "its totals are the query's own";
+      for (const QJsonValue& s : subtotals) {
+        const QJsonObject t = s.toObject();
+        EXPECT_NEAR(t["stored"].toDouble(), t["worked"].toDouble(), 1e-6 * (1 + std::abs(t["worked"].toDouble())))
+            << t["cell"].toString().toStdString();
+      }
+      if (!analitico || quebra != 0) continue;
+      const QJsonObject boxes = read["sheet"].toObject()["Etiquetas"].toObject();
+      const QJsonArray rows = boxes["rows"].toArray();
+      double weight = 0;
+      int inChamber = 0;
+      for (int i = 1; i < rows.size(); ++i) {
+        weight += Cell(boxes, i, 5).mid(Cell(boxes, i, 5).indexOf(':') + 1).toDouble();
+        inChamber +=
+            Cell(boxes, i, 6) != QString::fromUtf8("str:Sem Câmara") && Cell(boxes, i, 7).startsWith("str:");
+      }
+      EXPECT_GT(inChamber, 0);
+      // The summary's last weight column is the report's total weight, its count of boxes the rows here.
+      const QJsonArray summary = sheet["rows"].toArray().last().toArray();
+      QJsonObject totalBoxes, totalWeight;
+      const QJsonArray headCells = sheet["rows"].toArray()[headRow].toArray();
+      for (int c = 0; c < headCells.size(); ++c) {
+        if (headCells[c].toObject()["v"] == "str:Cx") totalBoxes = summary[c].toObject();
+        if (headCells[c].toObject()["v"] == "str:Kg") totalWeight = summary[c].toObject();
+      }
+      EXPECT_EQ(totalBoxes["stored"].toString(), "int:" + QString::number(rows.size() - 1));
+      EXPECT_NEAR(totalWeight["stored"].toString().mid(6).toDouble(), weight, 1e-6 * weight);
+    }
+  }
+}
+
+// LibreOffice works the formulas out again (the values stored with them are taken out first, and its profile
+// recalculates every workbook it loads) and writes the sheet as shown: the group and report totals read as the
+// PDF prints them, Brazilian separators included.
+TEST_F(Est03ReportTest, PlanilhaTotalsRecalculatedByLibreOfficeAreThePrintedOnes) {
+  const std::string db = WorkbookPlant(dir_).filename().string();
+  const std::filesystem::path book = dir_ / "recalculo.xlsx", pdf = dir_ / "recalculo.pdf";
+  for (const std::string& output : {"--planilha " + book.string(), "--pdf " + pdf.string()}) {
+    Outcome r = Report("--quebra 0 --tipos tendal,desossa,miudos,subproduto " + output, db);
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  const std::filesystem::path bare = dir_ / "sem_valores.xlsx";
+  const std::string strip =
+      "/usr/bin/python3 -c \"import re,sys,zipfile\n"
+      "src=zipfile.ZipFile(sys.argv[1]); dst=zipfile.ZipFile(sys.argv[2],'w',zipfile.ZIP_DEFLATED)\n"
+      "for i in src.infolist():\n"
+      "    data=src.read(i.filename)\n"
+      "    if i.filename.startswith('xl/worksheets/'):\n"
+      "        data=re.sub(rb'(<f>[^<]*</f>)<v>[^<]*</v>', rb'\\\\1', data)\n"
+      "    dst.writestr(i, data)\n"
+      "dst.close()\" " +
+      book.string() + " " + bare.string();
+  ASSERT_EQ(std::system(strip.c_str()), 0);
+  const std::filesystem::path profile = dir_ / "lo_profile" / "user";
+  std::filesystem::create_directories(profile);
+  {
+    std::ofstream settings(profile / "registrymodifications.xcu");
+    settings << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+                "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+                "<item oor:path=\"/org.openoffice.Office.Calc/Formula/Load\"><prop oor:name=\"OOXMLRecalcMode\" "
+                "oor:op=\"fuse\"><value>0</value></prop></item>\n"
+                "</oor:items>\n";
+  }
+  const std::string convert = "soffice -env:UserInstallation=file://" + (dir_ / "lo_profile").string() +
+                              " --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,"
+                              "true' --outdir " +
+                              dir_.string() + " " + bare.string() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(convert.c_str()), 0);
+  const auto csv = CsvRows(Read(dir_ / "sem_valores.csv"));
+  ASSERT_EQ(std::system(("pdftotext -layout " + pdf.string() + " " + (dir_ / "recalculo.txt").string()).c_str()),
+            0);
+  // The numbers of the total lines in print order: "Total" (a line) and "TOTAL" (the report).
+  std::vector<std::string> printed, recalculated;
+  std::istringstream text(Read(dir_ / "recalculo.txt"));
+  for (std::string line; std::getline(text, line);) {
+    std::istringstream words(line);
+    std::string first;
+    words >> first;
+    if (first != "Total" && first != "TOTAL") continue;
+    for (std::string word; words >> word;) printed.push_back(word);
+  }
+  for (const auto& row : csv) {
+    if (row.empty() || (row[0] != "Total" && row[0] != "TOTAL")) continue;
+    for (size_t c = 1; c < row.size(); ++c)
+      if (!row[c].empty()) recalculated.push_back(row[c]);
+  }
+  EXPECT_GT(printed.size(), 9u);
+  EXPECT_EQ(recalculated, printed);
+}
+
 TEST_F(Est03ReportTest, HelpListsEveryOption) {
   Outcome r = Report("--help");
   EXPECT_EQ(r.status, 0);
@@ -261,7 +410,7 @@ TEST_F(Est03ReportTest, HelpListsEveryOption) {
                              "--sif",         "--especie",      "--tipos",     "--producao",
                              "--embalagem",   "--data-base",    "--dias",      "--bloqueada",
                              "--disponiveis", "--ordem",        "--csv",       "--pdf",
-                             "--xlsx",        "--help"})
+                             "--xlsx",        "--planilha",     "--help"})
     EXPECT_NE(r.out.find(std::string("  ") + option), std::string::npos) << option;
 }
 

@@ -42,7 +42,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: est03-report --db FILE --quebra N [filters] [options] (--csv | --pdf FILE | --xlsx FILE |\n"
-    "                    --imprimir [FILA])\n"
+    "                    --imprimir [FILA] | --planilha FILE)\n"
     "Runs the stock report \"EST03 - Estoque Físico de Produto Acabado\" on an embedded host database, with the\n"
     "report window's own checks, and prints the break's rows. An option left out keeps the window's default.\n"
     "\n"
@@ -85,6 +85,8 @@ constexpr const char* kUsage =
     "  --imprimir [FILA]          print the report (the pages \"Imprime\" prints) on the print system's queue\n"
     "                             FILA, its default queue without one; a queue that does not exist, rejects\n"
     "                             jobs or is stopped refuses the printout with the system's reason\n"
+    "  --planilha FILE            write the report as a workbook as its layout prints it: groups, totals as\n"
+    "                             formulas, formats, outline levels; --analitico adds a sheet of the boxes\n"
     "  --help                     this text\n";
 
 // A bad option, reported with the usage.
@@ -98,7 +100,7 @@ struct Options {
   std::map<std::string, std::string> values;  // option name -> value, as given
   std::vector<std::string> flags;             // options without a value, in order
   bool csv = false;
-  std::string pdf, xlsx;
+  std::string pdf, xlsx, planilha;
   std::optional<std::string> imprimir;  // the queue; empty for the default one
   bool has(const std::string& name) const { return values.count(name) != 0; }
   bool flag(const std::string& name) const {
@@ -109,9 +111,10 @@ struct Options {
 };
 
 const std::vector<std::string> kValueOptions = {
-    "--db",          "--quebra",    "--empresa", "--almoxarifado", "--linha",   "--camara", "--contrato",
-    "--conservacao", "--produto",   "--mix",     "--sif",          "--especie", "--tipos",  "--producao",
-    "--embalagem",   "--data-base", "--dias",    "--bloqueada",    "--ordem",   "--pdf",    "--xlsx"};
+    "--db",       "--quebra",      "--empresa",   "--almoxarifado", "--linha", "--camara",
+    "--contrato", "--conservacao", "--produto",   "--mix",          "--sif",   "--especie",
+    "--tipos",    "--producao",    "--embalagem", "--data-base",    "--dias",  "--bloqueada",
+    "--ordem",    "--pdf",         "--xlsx",      "--planilha"};
 const std::vector<std::string> kFlagOptions = {"--analitico", "--agrupar-enderecadas", "--disponiveis", "--csv"};
 
 bool Matches(const std::string& text, const char* pattern) { return std::regex_match(text, std::regex(pattern)); }
@@ -176,6 +179,7 @@ Options Parse(int argc, char** argv) {
   o.csv = o.flag("--csv");
   if (o.has("--pdf")) o.pdf = o.values["--pdf"];
   if (o.has("--xlsx")) o.xlsx = o.values["--xlsx"];
+  if (o.has("--planilha")) o.planilha = o.values["--planilha"];
   if (!o.has("--db")) throw BadOption("--db FILE is required");
   o.db = o.values["--db"];
   if (!o.has("--quebra")) throw BadOption("--quebra N is required");
@@ -183,8 +187,9 @@ Options Parse(int argc, char** argv) {
   if (!Matches(quebra, "[0-9]{1,2}") || std::stoi(quebra) > 16)
     throw BadOption("--quebra takes a break from 0 to 16, not '" + quebra + "'");
   o.quebra = std::stoi(quebra);
-  if (static_cast<int>(o.csv) + !o.pdf.empty() + !o.xlsx.empty() + o.imprimir.has_value() != 1)
-    throw BadOption("choose one output: --csv, --pdf FILE, --xlsx FILE or --imprimir [FILA]");
+  if (static_cast<int>(o.csv) + !o.pdf.empty() + !o.xlsx.empty() + !o.planilha.empty() + o.imprimir.has_value() !=
+      1)
+    throw BadOption("choose one output: --csv, --pdf FILE, --xlsx FILE, --planilha FILE or --imprimir [FILA]");
 
   for (const char* code : {"--empresa", "--almoxarifado", "--linha", "--conservacao", "--produto", "--mix"})
     if (o.has(code) && !Matches(o.values[code], "[0-9]{1,10}"))
@@ -417,6 +422,9 @@ int Run(int argc, char** argv) {
       } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
       }
+    } else if (!o.planilha.empty()) {
+      est03::ui::WriteReportWorkbook(w.PrepareReport(*opened), Q(o.planilha), w.BoxListSheet());
+      status = 0;
     } else if (!o.pdf.empty()) {
       WritePdf(w, *opened, o.pdf);
       status = 0;
