@@ -73,14 +73,14 @@ Pipeline* Report::pipeline(const std::string& name) const {
   return it == pipelines_.end() ? nullptr : it->second;
 }
 
-bool Report::generate(Document& doc, const Progress& progress) {
+bool Report::generate(Document& doc, const Progress& progress, const PageSink& sink) {
   doc = Document{};
   doc.paperSize = QSizeF(layout_->pageWidth, layout_->pageHeight);
   doc.title = QString::fromStdString(layout_->name);
   doc.settings = layout_->settings;
   const double printTime = printDateTime_ != 0 ? printDateTime_ : Now();
   try {
-    detail::Generator(*this, doc, progress, printTime).run();
+    detail::Generator(*this, doc, progress, sink, printTime).run();
   } catch (const detail::Cancelled&) {
     return false;
   }
@@ -93,9 +93,7 @@ bool Report::print(QWidget* parent) {
       throw ReportError("Report '" + layout_->name + "': the screen device shows pages in the preview window");
     case DeviceType::PDFFile: {
       if (outputFileName.isEmpty()) throw ReportError("Report '" + layout_->name + "': no PDF file name given");
-      Document doc;
-      generate(doc);
-      WritePdf(doc, outputFileName);
+      GeneratePdf(*this, outputFileName);
       return true;
     }
     case DeviceType::Printer: {
