@@ -3,11 +3,12 @@
 // values) run through est03-sql, both as programs a user starts; the cost of one detail re-open (closing
 // and opening a box list for the next master row), against the bare statement it runs; and the report as a
 // PDF: each break synthetic and the line break analytic with addressed boxes apart through est03-report
-// (time, pages per second, peak memory) against its bare statements, and the analytic report's stages (page
-// model, PDF file) in this process.
+// (time, pages per second, peak memory) against its bare statements, the analytic report's stages (page
+// model, PDF file, both in one pass with no page kept) in this process, and each break's first page.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "forms/filter_controls.h"
 #include "forms/messages.h"
 #include "report/devices.h"
+#include "report/pdf_writer.h"
 #include "report/report.h"
 #include "stock_report/report_window.h"
 
@@ -97,9 +99,23 @@ void CopyStatement(est03::db::Query& from, est03::db::Query& to) {
 }
 
 // A digest of a page model (every item's place, text, colours and font), to tell whether two runs built the
-// same pages.
-uint64_t Digest(const est03::report::Document& doc) {
+// same pages; taken page by page, so that pages written as they are finished can be digested too.
+class Digest {
+ public:
+  void add(const est03::report::Page& page);
+  uint64_t value() const { return h; }
+
+ private:
   uint64_t h = 1469598103934665603ull;
+};
+
+uint64_t DigestOf(const est03::report::Document& doc) {
+  Digest d;
+  for (const est03::report::Page& page : doc.pages) d.add(page);
+  return d.value();
+}
+
+void Digest::add(const est03::report::Page& page) {
   auto mix = [&](const void* p, size_t n) {
     for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
   };
@@ -107,7 +123,7 @@ uint64_t Digest(const est03::report::Document& doc) {
   auto rect = [&](const QRectF& r) {
     for (double v : {r.x(), r.y(), r.width(), r.height()}) value(v);
   };
-  for (const est03::report::Page& page : doc.pages) {
+  {
     value(page.number);
     for (const est03::report::TextItem& t : page.texts) {
       rect(t.rect);
@@ -134,7 +150,6 @@ uint64_t Digest(const est03::report::Document& doc) {
       value(p.image.cacheKey() != 0);
     }
   }
-  return h;
 }
 
 // est03-sql's bindings for the parameters a query holds bound.
@@ -190,7 +205,7 @@ double AnalyticStages(bool modelOnly) {
     std::printf(
         "Analytic line report, addressed boxes apart (%d pages): page model %.3f s (%.0f pages/s), digest "
         "%016llx\n",
-        doc.pageCount(), model, doc.pageCount() / model, static_cast<unsigned long long>(Digest(doc)));
+        doc.pageCount(), model, doc.pageCount() / model, static_cast<unsigned long long>(DigestOf(doc)));
     return 0;
   }
   for (aMain.first(); !aMain.eof(); aMain.next()) {
@@ -217,6 +232,7 @@ double AnalyticStages(bool modelOnly) {
   }
   const double bareAll = Seconds(start);
   est03::report::Report& report = a.PrepareReport(aMain);
+  report.setPrintDateTime(est03::EncodeDate(2026, 1, 2) + 0.5);  // the same pages in both runs below
   est03::report::Document doc;
   start = Clock::now();
   std::clock_t cpu = std::clock();
@@ -233,8 +249,68 @@ double AnalyticStages(bool modelOnly) {
               bareAll, model, doc.pageCount() / model, file, doc.pageCount() / file);
   std::printf("  processor time: page model %.3f s (%.0f pages/s), PDF file %.3f s (%.0f pages/s)\n", modelCpu,
               doc.pageCount() / modelCpu, fileCpu, doc.pageCount() / fileCpu);
+  // The same report written while it generates, its pages digested as they go by: the pages must be the ones
+  // kept above.
+  const uint64_t kept = DigestOf(doc);
+  const int keptPages = doc.pageCount();
+  doc = {};
+  Digest streamed;
+  QFile streamedFile(dir.filePath(QStringLiteral("linha_streamed.pdf")));
+  streamedFile.open(QIODevice::WriteOnly);
+  est03::report::Document live;
+  est03::report::PdfStream writer(live, streamedFile);
+  start = Clock::now();
+  cpu = std::clock();
+  report.generate(live, {}, [&](est03::report::Page&& page) {
+    streamed.add(page);
+    writer.page(page);
+  });
+  writer.finish();
+  const double both = Seconds(start), bothCpu = CpuSeconds(cpu);
+  std::printf(
+      "  written while generated (model and file in one pass, no page kept): %.3f s (%.0f pages/s), processor "
+      "%.3f s;\n  digest %016llx, %s the kept pages' (%d pages)\n",
+      both, live.pageCount() / both, bothCpu, static_cast<unsigned long long>(streamed.value()),
+      streamed.value() == kept && live.pageCount() == keptPages ? "the same as" : "DIFFERENT from", keptPages);
   std::printf("  targets: at least 1000 pages/s into the page model, 500 pages/s into PDF\n");
   return bareAll;
+}
+
+// The analytic line report with addressed boxes apart as PDF through est03-report: pages, time and the
+// program's peak memory at this plant's size.
+void AnalyticMemory(const std::string& db, int boxes) {
+  const std::string pdf = "bench-data/report.pdf";
+  const Measured m = RunMeasured(std::string(EST03_REPORT_TOOL) + " --db " + db +
+                                 " --quebra 0 --tipos tendal,desossa,miudos,subproduto --analitico"
+                                 " --agrupar-enderecadas --pdf " +
+                                 pdf);
+  std::printf(
+      "Analytic line report as PDF, %d boxes: %d pages in %.3f s, peak memory %.1f MB (target: under 150)\n",
+      boxes, PdfPages(pdf), m.seconds, m.peakKb / 1024.0);
+}
+
+// How soon each break and type has its first page: the main statement (Visualiza up to the preview), then the
+// report from its start to its first finished page (the run stopped there).
+void FirstPages() {
+  std::printf("First page, each break and type (seconds):\n  break  type        statement  first page\n");
+  for (int quebra = 0; quebra <= 16; ++quebra)
+    for (bool analitico : {false, true}) {
+      TF_REstoqueGeral w;
+      w.FormCreate();
+      PrepareRun(w, quebra, analitico);
+      auto start = Clock::now();
+      w.B_Visualiza->click();
+      const double statement = Seconds(start);
+      est03::report::Report& report = w.PrepareReport(*w.mainQueryOf(quebra));
+      est03::report::Document doc;
+      double first = -1;
+      start = Clock::now();
+      report.generate(doc, [&](const est03::report::Document&) {
+        first = Seconds(start);
+        return false;
+      });
+      std::printf("  %5d  %-10s %10.3f %11.3f\n", quebra, analitico ? "analytic" : "synthetic", statement, first);
+    }
 }
 
 }  // namespace
@@ -249,9 +325,19 @@ int main(int argc, char** argv) {
   est03::db::Database database("Data_Base");
   database.attach(est03::db::OpenSqliteDatabase(db, est03::db::HostExtension()));
   est03::ui::RecordingMessageService messages;
-  // "stages" after the box count: the analytic report's stages alone; "model": its page model alone.
-  if (argc > 2 && (std::string(argv[2]) == "stages" || std::string(argv[2]) == "model")) {
-    AnalyticStages(std::string(argv[2]) == "model");
+  // After the box count: "stages", the analytic report's stages alone; "model", its page model alone;
+  // "memory", its peak memory as PDF through est03-report; "first", each break's first page.
+  const std::string mode = argc > 2 ? argv[2] : "";
+  if (mode == "stages" || mode == "model") {
+    AnalyticStages(mode == "model");
+    return 0;
+  }
+  if (mode == "memory") {
+    AnalyticMemory(db, boxes);
+    return 0;
+  }
+  if (mode == "first") {
+    FirstPages();
     return 0;
   }
 
@@ -346,6 +432,7 @@ int main(int argc, char** argv) {
   for (int quebra = 0; quebra <= 16; ++quebra)
     line("break " + std::to_string(quebra) + " synthetic", runOf[size_t(quebra)], bareOf[size_t(quebra)], 1.3);
   line("break 0 analytic", runOf[0] + " --analitico --agrupar-enderecadas", bareOf[0] + bareAll, 2.0);
+  FirstPages();
   std::printf(
       "  targets: synthetic within 1.3 times its bare statement, analytic within 2 times its bare\n"
       "  statements (the main one through est03-sql, the box lists as above); '!' marks a miss\n");

@@ -182,14 +182,22 @@ std::optional<BandLayout> Renderer::layOut(BoundBand& bb, const Row& row, bool s
       out.repeats[r].leadHeight = leadHeight;
     }
   }
-  // What is above the first memo or list stays with its first line or row: a product never ends a page
-  // without the start of its box list.
+  // What is above the first memo stays with its first line, and what is above the first list with the list's
+  // title, column header and first row: a product never ends a page without the start of its box list,
+  // whatever else stretches in its row.
+  bool memoKept = false, listKept = false;
   for (int s : bb.stretchers) {
-    const size_t first = marks[size_t(s)].atoms;
-    if (first < marks[size_t(s) + 1].atoms) {
-      out.atoms.push_back({0, out.atoms[first].bottom});
-      break;
-    }
+    const bool list = bb.comps[size_t(s)].c->type == ComponentType::SubReport;
+    if (list ? listKept : memoKept) continue;
+    const size_t first = marks[size_t(s)].atoms, end = marks[size_t(s) + 1].atoms;
+    if (first == end) continue;
+    // The atoms that start where the stretcher's first one does: a memo's first line; a list's title texts and
+    // the piece that holds its title, column header and first row.
+    double bottom = out.atoms[first].bottom;
+    for (size_t a = first + 1; a < end; ++a)
+      if (out.atoms[a].top <= out.atoms[first].top + kEps) bottom = std::max(bottom, out.atoms[a].bottom);
+    out.atoms.push_back({0, bottom});
+    (list ? listKept : memoKept) = true;
   }
   return out;
 }

@@ -145,6 +145,16 @@ void WritePdf(const Document& doc, const QString& path) {
   if (!WritePdfFile(doc, file) || !file.commit()) FailToWrite(file, path);
 }
 
+bool GeneratePdf(Report& report, const QString& path, const Report::Progress& progress) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) FailToWrite(file, path);
+  Document doc;
+  PdfStream stream(doc, file);
+  if (!report.generate(doc, progress, [&stream](Page&& page) { stream.page(page); })) return false;
+  if (!stream.finish() || !file.commit()) FailToWrite(file, path);
+  return true;
+}
+
 void PrintDocument(const Document& doc, QPrinter& printer, int first, int last) {
   const int count = doc.pageCount();
   if (last <= 0 || last > count) last = count;

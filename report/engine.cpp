@@ -6,8 +6,9 @@
 
 namespace est03::report::detail {
 
-Generator::Generator(Report& report, Document& doc, const Report::Progress& progress, double printDateTime)
-    : report_(report), doc_(doc), progress_(progress), renderer_(doc, printDateTime) {}
+Generator::Generator(Report& report, Document& doc, const Report::Progress& progress, const Report::PageSink& sink,
+                     double printDateTime)
+    : report_(report), doc_(doc), progress_(progress), sink_(sink), renderer_(doc, printDateTime) {}
 
 std::optional<BandLayout> Generator::render(BoundBand& band, const RowPtr& row) {
   Origin origin{&band, paginator_->currentPage(), bound_->pipeline ? bound_->pipeline->position() : 0, {}};
@@ -61,6 +62,7 @@ void Generator::run() {
   };
   if (br.pageFooter && br.pageFooter.band->visible) hooks.footerReserve = br.pageFooter.band->height;
   hooks.relayout = [&](BandLayout& stale) { return relayout(stale); };
+  hooks.sink = sink_;
   hooks.pageDone = [&] {
     if (progress_ && !progress_(doc_)) throw Cancelled{};
   };

@@ -203,6 +203,8 @@ class Paginator {
     std::function<std::optional<BandLayout>(const RowPtr&)> pageFooter;
     double footerReserve = 0;
     std::function<void()> pageDone;
+    // Takes the finished pages instead of the document, when set.
+    Report::PageSink sink;
     // Lays a band out again as it was first laid out; nothing when it is hidden now.
     std::function<std::optional<BandLayout>(BandLayout&)> relayout;
   };
@@ -214,7 +216,8 @@ class Paginator {
   // after the page header's event.
   int currentPage() const { return serial_; }
   void openGroup(int group, std::optional<BandLayout> header, bool reprint);
-  void closeGroup(int group);
+  // Closes a group after its footer (nothing when it has none or the footer is hidden).
+  void closeGroup(int group, std::optional<BandLayout> footer);
   void band(BandLayout band);
   void newPage(bool restartNumbers);
   void beginKeep();
@@ -228,12 +231,27 @@ class Paginator {
     int group = 0;
     bool flag = false;  // OpenGroup: reprint; NewPage: restart numbers
   };
+  // Where the body of the current page stood before a block of group headers was placed: what a group moved
+  // whole to the next page is cut from.
+  struct PageMark {
+    int page = 0;
+    double y = 0;
+    size_t texts = 0, lines = 0, boxes = 0, pictures = 0, bands = 0;
+    size_t copies = 0;  // copies_ placed before it
+    bool afterContent = false;
+    int deepest = 0;  // the innermost group whose header the block holds
+  };
   struct OpenHeader {
     int group;
     std::optional<BandLayout> header;  // kept for reprinting
     bool placed;
+    std::optional<PageMark> start;  // set when its header was placed on the page current then
   };
   void process(Unit unit);
+  // A footer that does not fit below its group's last row takes the last group block that started on this page
+  // inside the group (the group itself, or the last group nested in it) to the next page when it all fits there,
+  // rather than print alone under the reprinted headers; true when it did.
+  bool moveGroupWithFooter(int group, BandLayout& footer);
   void placeWithPending(BandLayout band);
   void placeBand(BandLayout band);
   bool firstPartFits(const BandLayout& band, double avail) const;
@@ -261,6 +279,10 @@ class Paginator {
   RowPtr lastRow_;
   std::vector<BandLayout> pending_;  // group headers waiting for the band they must stay with
   std::vector<OpenHeader> open_;
+  // Copies of the bands placed on this page since its first group header mark, as they were placed.
+  std::vector<BandLayout> copies_;
+  bool copying_ = false;
+  std::vector<PageMark> marks_;  // the blocks of group headers placed on this page
   int keepDepth_ = 0;
   std::vector<Unit> keepBuffer_;
   bool restartPending_ = false;
@@ -274,7 +296,8 @@ struct Cancelled {};
 // One run of a report: the per-row loop and the group breaks.
 class Generator {
  public:
-  Generator(Report& report, Document& doc, const Report::Progress& progress, double printDateTime);
+  Generator(Report& report, Document& doc, const Report::Progress& progress, const Report::PageSink& sink,
+            double printDateTime);
   void run();
 
  private:
@@ -289,6 +312,7 @@ class Generator {
   Report& report_;
   Document& doc_;
   const Report::Progress& progress_;
+  const Report::PageSink& sink_;
   Renderer renderer_;
   std::unique_ptr<BoundReport> bound_;
   std::unique_ptr<Paginator> paginator_;

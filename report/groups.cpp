@@ -34,8 +34,9 @@ void Generator::openGroups(int level, const RowPtr& row, bool firstRow) {
 void Generator::closeGroups(int level, const RowPtr& previous) {
   for (size_t g = bound_->groups.size(); g-- > size_t(level);) {
     BoundGroup& bg = bound_->groups[g];
-    printBand(bg.footer, previous);
-    paginator_->closeGroup(int(g));
+    std::optional<BandLayout> footer;
+    if (bg.footer) footer = render(bg.footer, previous);
+    paginator_->closeGroup(int(g), std::move(footer));
     if (bg.group->keepTogether) paginator_->endKeep();
   }
 }

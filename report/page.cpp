@@ -87,7 +87,7 @@ std::optional<Document::Hit> Document::find(const QString& needle, std::optional
   if (needle.isEmpty() || pages.empty()) return std::nullopt;
   int startPage = after ? after->page : 0;
   int startItem = after ? after->item + 1 : 0;
-  int n = pageCount();
+  const int n = static_cast<int>(pages.size());
   for (int k = 0; k <= n; ++k) {
     int p = (startPage + k) % n;
     const Page& page = pages[static_cast<size_t>(p)];

@@ -90,11 +90,14 @@ class Document {
   OutputSettings settings;
   std::vector<FontSpec> fonts;
   std::vector<Page> pages;
+  // Pages handed on as they were finished (Report::generate with a page sink) and not kept in `pages`.
+  int pagesGiven = 0;
   std::vector<int> runPageCounts;  // pages per numbering run
   bool complete = false;
 
   uint16_t fontIndex(const FontSpec& font);
-  int pageCount() const { return static_cast<int>(pages.size()); }
+  // The pages finished so far, kept or handed on.
+  int pageCount() const { return pagesGiven + static_cast<int>(pages.size()); }
   // The text a page shows for an item (page numbers resolved; "?" stands for a count not yet known).
   QString text(const Page& page, const TextItem& item) const;
 

@@ -41,7 +41,9 @@ void Paginator::begin(const RowPtr& row) {
 void Paginator::openGroup(int group, std::optional<BandLayout> header, bool reprint) {
   process({Unit::OpenGroup, std::move(header), group, reprint});
 }
-void Paginator::closeGroup(int group) { process({Unit::CloseGroup, std::nullopt, group, false}); }
+void Paginator::closeGroup(int group, std::optional<BandLayout> footer) {
+  process({Unit::CloseGroup, std::move(footer), group, false});
+}
 void Paginator::band(BandLayout band) { process({Unit::Band, std::move(band), 0, false}); }
 void Paginator::newPage(bool restartNumbers) { process({Unit::NewPage, std::nullopt, 0, restartNumbers}); }
 void Paginator::beginKeep() { process({Unit::BeginKeep, std::nullopt, 0, false}); }
@@ -68,11 +70,12 @@ void Paginator::process(Unit unit) {
     case Unit::OpenGroup: {
       std::optional<BandLayout> copy;
       if (unit.flag && unit.band) copy = *unit.band;
-      open_.push_back({unit.group, std::move(copy), !unit.band});
+      open_.push_back({unit.group, std::move(copy), !unit.band, std::nullopt});
       if (unit.band) pending_.push_back(std::move(*unit.band));
       return;
     }
     case Unit::CloseGroup:
+      if (unit.band && !moveGroupWithFooter(unit.group, *unit.band)) placeWithPending(std::move(*unit.band));
       std::erase_if(open_, [&](const OpenHeader& o) { return o.group == unit.group; });
       return;
     case Unit::NewPage:
@@ -95,10 +98,75 @@ void Paginator::placeWithPending(BandLayout band) {
       breakPage(pending_.front().row);
     std::vector<BandLayout> headers = std::move(pending_);
     pending_.clear();
+    PageMark mark{serial_,
+                  y_,
+                  page_.texts.size(),
+                  page_.lines.size(),
+                  page_.boxes.size(),
+                  page_.pictures.size(),
+                  page_.bands.size(),
+                  copies_.size(),
+                  hasContent_,
+                  0};
+    copying_ = true;
     for (BandLayout& h : headers) placeBand(std::move(h));
-    for (OpenHeader& o : open_) o.placed = true;
+    for (OpenHeader& o : open_) {
+      if (!o.placed) {
+        o.start = mark;
+        mark.deepest = std::max(mark.deepest, o.group);
+      }
+      o.placed = true;
+    }
+    marks_.push_back(mark);
   }
   placeBand(std::move(band));
+}
+
+bool Paginator::moveGroupWithFooter(int group, BandLayout& footer) {
+  if (!pending_.empty() || !pageStarted_ || footer.height <= bodyBottom_ - y_ + kEps) return false;
+  const auto it = std::find_if(marks_.rbegin(), marks_.rend(), [&](const PageMark& m) {
+    return m.page == serial_ && m.deepest >= group && m.afterContent;
+  });
+  if (it == marks_.rend()) return false;
+  const PageMark mark = *it;
+  // The groups that move: this one and those opened after it on this page. The next page's body is what the
+  // page header and the headers reprinted for the other open groups leave.
+  auto moves = [&](const OpenHeader& o) {
+    return o.start && o.start->page == serial_ && o.start->copies >= mark.copies;
+  };
+  double fresh =
+      layout_.pageHeight - layout_.margins.top - layout_.margins.bottom - hooks_.footerReserve - lastHeaderHeight_;
+  for (const OpenHeader& o : open_)
+    if (o.placed && o.header && !moves(o)) fresh -= o.header->height;
+  if (y_ - mark.y + footer.height > fresh + kEps) return false;
+
+  std::vector<BandLayout> moved(std::make_move_iterator(copies_.begin() + long(mark.copies)),
+                                std::make_move_iterator(copies_.end()));
+  copies_.resize(mark.copies);
+  auto cut = [](auto& list, size_t n) { list.erase(list.begin() + long(n), list.end()); };
+  cut(page_.texts, mark.texts);
+  cut(page_.lines, mark.lines);
+  cut(page_.boxes, mark.boxes);
+  cut(page_.pictures, mark.pictures);
+  cut(page_.bands, mark.bands);
+  y_ = mark.y;
+  for (OpenHeader& o : open_)
+    if (moves(o)) {
+      o.placed = false;
+      o.start.reset();
+    }
+  finishPage();
+  // The group's bands are laid out again on the page they move to, as any band that reaches a page started
+  // after it, but for those that print a calculation: theirs has gone on since, so they keep their layout.
+  for (BandLayout& b : moved) {
+    if (b.origin.band && std::any_of(b.origin.band->comps.begin(), b.origin.band->comps.end(),
+                                     [](const BoundComponent& bc) { return bc.c->type == ComponentType::Calc; }))
+      b.origin.band = nullptr;
+    placeBand(std::move(b));
+  }
+  for (OpenHeader& o : open_) o.placed = true;
+  placeBand(std::move(footer));
+  return true;
 }
 
 bool Paginator::refresh(BandLayout& band) {
@@ -149,6 +217,7 @@ void Paginator::placeBand(BandLayout band) {
 
 void Paginator::put(BandLayout&& band) {
   band.dropGiven();
+  if (copying_) copies_.push_back(band);
   page_.place(band.name, std::move(band.items), layout_.margins.left, y_, band.height);
   y_ += band.height;
   hasContent_ = true;
@@ -157,6 +226,9 @@ void Paginator::put(BandLayout&& band) {
 
 void Paginator::startPage(const RowPtr& row) {
   page_ = Page{};
+  copies_.clear();
+  copying_ = false;
+  marks_.clear();
   numberNewPage();
   ++serial_;
   pageStarted_ = true;
@@ -189,9 +261,14 @@ void Paginator::finishPage() {
                 layout_.pageHeight - layout_.margins.bottom - hooks_.footerReserve, hooks_.footerReserve);
   }
   countFinishedPage();
-  page_.shrink();
-  page_.bands.shrink_to_fit();
-  doc_.pages.push_back(std::move(page_));
+  if (hooks_.sink) {
+    hooks_.sink(std::move(page_));
+    ++doc_.pagesGiven;
+  } else {
+    page_.shrink();
+    page_.bands.shrink_to_fit();
+    doc_.pages.push_back(std::move(page_));
+  }
   page_ = Page{};
   pageStarted_ = false;
   if (hooks_.pageDone) hooks_.pageDone();
@@ -222,7 +299,7 @@ void Paginator::finish() {
     pending_.clear();
     for (BandLayout& h : headers) placeBand(std::move(h));
   }
-  if (!pageStarted_ && doc_.pages.empty()) startPage(lastRow_);
+  if (!pageStarted_ && doc_.pageCount() == 0) startPage(lastRow_);
   if (pageStarted_) finishPage();
 }
 

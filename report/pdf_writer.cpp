@@ -242,10 +242,16 @@ struct GraphicsState {
 
 class Writer {
  public:
-  Writer(const Document& doc, QIODevice& out) : doc_(doc), out_(out), reference_(MeasureDevice()) {}
+  // A streaming writer takes the pages while `doc` is still being generated: the page counts they print are
+  // written once the document is complete, as a second content stream of each page that shows one.
+  Writer(const Document& doc, QIODevice& out, bool streaming = false)
+      : doc_(doc), out_(out), reference_(MeasureDevice()), streaming_(streaming) {}
   bool write();
+  void page(const Page& page);
+  bool finish();
 
  private:
+  void begin();
   // The file.
   int newObject() {
     offsets_.push_back(0);
@@ -312,6 +318,14 @@ class Writer {
   const Document& doc_;
   QIODevice& out_;
   QImage reference_;  // the reference device texts are measured on
+  bool streaming_;
+  bool begun_ = false;
+  // The texts of a streamed page that print the page count, and the content stream they go to.
+  struct Deferred {
+    int number, run, object;
+    std::vector<TextItem> texts;
+  };
+  std::vector<Deferred> deferred_;
   std::string buf_;
   int64_t written_ = 0;
   bool failed_ = false;
@@ -540,13 +554,27 @@ void Writer::writePage(const Page* page) {
   content_.clear();
   content_ += pageStart_;
   state_ = {};
+  Deferred later{0, 0, 0, {}};
   if (page) {
     // As the screen paints a page: boxes, pictures, lines, then texts.
     for (const BoxItem& b : page->boxes) writeBox(b);
     for (const PictureItem& p : page->pictures) writePicture(p);
     for (const LineItem& l : page->lines) writeLine(l);
-    for (const TextItem& t : page->texts) writeText(*page, t);
+    for (const TextItem& t : page->texts) {
+      if (streaming_ && (t.pageText == PageText::PageCount || t.pageText == PageText::PageOfPages))
+        later.texts.push_back(t);
+      else
+        writeText(*page, t);
+    }
     endText();
+  }
+  if (!later.texts.empty()) {
+    // The second stream starts from the page's first state again.
+    content_.insert(0, "q\n");
+    content_ += "Q\n";
+    later.number = page->number;
+    later.run = page->run;
+    later.object = newObject();
   }
   deflater_.compress(content_, compressed_);
   const int pageObject = newObject(), contentObject = newObject();
@@ -561,8 +589,18 @@ void Writer::writePage(const Page* page) {
   buf_ += "]/Resources ";
   Int(buf_, resources_);
   buf_ += " 0 R/Contents ";
-  Int(buf_, contentObject);
-  buf_ += " 0 R>>\n";
+  if (later.texts.empty()) {
+    Int(buf_, contentObject);
+    buf_ += " 0 R>>\n";
+  } else {
+    buf_ += '[';
+    Int(buf_, contentObject);
+    buf_ += " 0 R ";
+    Int(buf_, later.object);
+    buf_ += " 0 R]>>\n";
+    later.texts.shrink_to_fit();
+    deferred_.push_back(std::move(later));
+  }
   endObject();
   streamObject(contentObject, "/Filter/FlateDecode", compressed_);
 }
@@ -945,6 +983,17 @@ std::string Utf16Hex(const QString& text) {
 }
 
 bool Writer::write() {
+  for (const Page& p : doc_.pages) page(p);
+  return finish();
+}
+
+void Writer::page(const Page& page) {
+  if (!begun_) begin();
+  writePage(&page);
+}
+
+void Writer::begin() {
+  begun_ = true;
   buf_.reserve(kFlushBytes + (kFlushBytes >> 2));
   content_.reserve(1 << 16);
   buf_ += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
@@ -961,10 +1010,25 @@ bool Writer::write() {
   pageStart_ += " 0 ";
   Num(pageStart_, heightPt);
   pageStart_ += " cm 2 j\n";  // bevelled corners, as Qt's pens draw them
+}
 
+bool Writer::finish() {
   // A document without pages still makes a valid file: one blank page.
-  const int count = std::max(1, doc_.pageCount());
-  for (int i = 0; i < count; ++i) writePage(i < doc_.pageCount() ? &doc_.pages[size_t(i)] : nullptr);
+  if (!begun_) begin();
+  if (pageObjects_.empty()) writePage(nullptr);
+  for (Deferred& d : deferred_) {
+    Page numbered;
+    numbered.number = d.number;
+    numbered.run = d.run;
+    content_.clear();
+    content_ += pageStart_;
+    state_ = {};
+    for (const TextItem& t : d.texts) writeText(numbered, t);
+    endText();
+    deflater_.compress(content_, compressed_);
+    streamObject(d.object, "/Filter/FlateDecode", compressed_);
+  }
+  deferred_.clear();
   writeFonts();
 
   beginObject(resources_);
@@ -1056,5 +1120,18 @@ bool Writer::write() {
 }  // namespace
 
 bool WritePdfFile(const Document& doc, QIODevice& out) { return Writer(doc, out).write(); }
+
+struct PdfStream::Impl {
+  Impl(const Document& doc, QIODevice& out) : writer(doc, out, true) {}
+  Writer writer;
+};
+
+PdfStream::PdfStream(const Document& doc, QIODevice& out) : impl_(std::make_unique<Impl>(doc, out)) {}
+
+PdfStream::~PdfStream() = default;
+
+void PdfStream::page(const Page& page) { impl_->writer.page(page); }
+
+bool PdfStream::finish() { return impl_->writer.finish(); }
 
 }  // namespace est03::report

@@ -78,13 +78,13 @@ Pipeline* Report::pipeline(const std::string& name) const {
 
 double Report::runDateTime() const { return printDateTime_ != 0 ? printDateTime_ : Now(); }
 
-bool Report::generate(Document& doc, const Progress& progress) {
+bool Report::generate(Document& doc, const Progress& progress, const PageSink& sink) {
   doc = Document{};
   doc.paperSize = QSizeF(layout_->pageWidth, layout_->pageHeight);
   doc.title = QString::fromStdString(layout_->name);
   doc.settings = layout_->settings;
   try {
-    detail::Generator(*this, doc, progress, runDateTime()).run();
+    detail::Generator(*this, doc, progress, sink, runDateTime()).run();
   } catch (const detail::Cancelled&) {
     return false;
   }
@@ -108,9 +108,7 @@ bool Report::print(QWidget* parent) {
       throw ReportError("Report '" + layout_->name + "': the screen device shows pages in the preview window");
     case DeviceType::PDFFile: {
       if (outputFileName.isEmpty()) throw ReportError("Report '" + layout_->name + "': no PDF file name given");
-      Document doc;
-      generate(doc);
-      WritePdf(doc, outputFileName);
+      GeneratePdf(*this, outputFileName);
       return true;
     }
     case DeviceType::Printer: {

@@ -64,9 +64,12 @@ class Report {
 
   // Called after every finished page; returning false stops the run.
   using Progress = std::function<bool(const Document&)>;
-  // Generates the pages into doc (cleared first). Returns false when progress stopped it; doc then holds the
-  // pages finished so far and is not complete. Raises ReportError (and whatever the events raise).
-  bool generate(Document& doc, const Progress& progress = {});
+  // Takes each page as it is finished, so that a report of any size is sent on without keeping its pages.
+  using PageSink = std::function<void(Page&&)>;
+  // Generates the pages into doc (cleared first); with a sink, the pages go to it instead and doc only counts
+  // them. Returns false when progress stopped it; doc then holds the pages finished so far and is not
+  // complete. Raises ReportError (and whatever the events raise).
+  bool generate(Document& doc, const Progress& progress = {}, const PageSink& sink = {});
   // As generate, with the wait cursor shown while it runs (the pages of a printout come before its dialog).
   void generateForPrint(Document& doc);
 

@@ -195,8 +195,10 @@ void TF_REstoqueGeral::headerComputation(Report& report, const char* stem, int k
   c("lblDiasEstoqueValor").text = EdtDiasEstoqueIni->text() + QStringLiteral(" à ") + EdtDiasEstoqueFim->text();
   c("mmSIF").text = cabecalhoSIF;
   c("mmEspecieMovimento").text = cabecalhoEspecieMovimento;
-  pair("lblMixCaption", "lblMixValor", ckbMixProduto->isChecked());
-  c("lblMixValor").text = cabecalhoMixProduto;
+  // The mix's echo wraps like the other echoes; left empty rather than hidden, so that the rows below it stay
+  // where they are.
+  c("lblMixCaption").visible = ckbMixProduto->isChecked();
+  c("lblMixValor").text = ckbMixProduto->isChecked() ? cabecalhoMixProduto : QString();
   pair("lblDataBaseCaption", "lblDataBaseValor", ckbDataBase->isChecked());
   c("lblDataBaseValor").text = edtDataBase->text();
   c("chkDisponivel").checked = chkListarSomenteCaixasDisponivel->isChecked();

@@ -179,6 +179,54 @@ TEST(KeepTogether, AGroupThatDoesNotFitMovesWholeAndATallerOneStartsOnAFreshPage
   }
 }
 
+// A group's footer that does not fit below the group's last row: the group moves whole to the next page when it
+// started on this page after other content, rather than leave a page that holds only its reprinted header and
+// its total. The body holds 259.3 mm; a group of n rows takes 12 + 5 n.
+struct FooterCase {
+  const char* name;
+  int first, second;  // rows of the two groups
+  int headerPage;     // the page the second group's header prints on first
+  int totalPage;      // the page of its total
+  int rowsWithTotal;  // its rows on that page
+};
+
+class FooterAtFootTest : public ::testing::TestWithParam<FooterCase> {};
+
+TEST_P(FooterAtFootTest, AGroupMovesWholeRatherThanLeaveItsTotalAlone) {
+  const FooterCase& c = GetParam();
+  std::vector<std::tuple<const char*, const char*, double, double>> rows;
+  for (int i = 0; i < c.first; ++i) rows.emplace_back("G1", "p", 1, 0);
+  for (int i = 0; i < c.second; ++i) rows.emplace_back("G2", "q", 1, 0);
+  auto report = LoadFixture("stock");
+  report->band("ppSummaryBand")->visible = false;
+  TablePipeline data = StockPipeline(rows);
+  Document doc = Generate(*report, data);
+  testing::ExpectPaginationInvariants(doc, report->layout(), kHeader, kFooter);
+  EXPECT_EQ(Find(doc, "G2").page, c.headerPage);
+  const QStringList total = {QStringLiteral("Total"), QStringLiteral("G2"), QString::number(c.second),
+                             QString::number(c.second)};
+  int totalPage = -1;
+  for (int page = 0; page < doc.pageCount(); ++page) {
+    const QStringList texts = PageTexts(doc, page);
+    for (qsizetype i = 0; i + total.size() <= texts.size(); ++i)
+      if (texts.mid(i, total.size()) == total) totalPage = page;
+    // No page holds group headers and a footer without a row.
+    EXPECT_TRUE(texts.contains("p") || texts.contains("q")) << page;
+  }
+  ASSERT_EQ(totalPage, c.totalPage);
+  EXPECT_EQ(PageTexts(doc, totalPage).count("q"), c.rowsWithTotal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FooterAtFootTest,
+                         ::testing::Values(
+                             // 212 mm, then 46 of 52 mm: the second group's total would be alone on page 2.
+                             FooterCase{"small_group_moves_whole", 40, 8, 1, 1, 8},
+                             // The second group ends 1.3 mm above the footer strip: its total fits, nothing moves.
+                             FooterCase{"footer_fits", 40, 7, 0, 0, 7},
+                             // A group that started on the page before continues: its total follows its last rows.
+                             FooterCase{"continued_group_keeps_its_rows", 40, 12, 0, 1, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ReprintHeader, AContinuedGroupShowsItsHeaderAgainUnlessToldNot) {
   for (bool reprint : {true, false}) {
     auto report = LoadFixture("stock");

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -500,6 +501,65 @@ TEST(PdfFile, PageSizeTitleAndCreatorReadBack) {
     EXPECT_EQ(info[QStringLiteral("Creator")], QStringLiteral("EST03"));
     EXPECT_FALSE(info[QStringLiteral("CreationDate")].isEmpty());
   }
+}
+
+// A report written while it generates (each page written and dropped as it is finished, the page counts
+// written at the end) reads back as the same report written from its kept pages: every word at the same place,
+// page by page, the counts of each numbering run included.
+TEST(PdfFile, AReportWrittenWhileItGeneratesReadsBackAsItsKeptPages) {
+  const struct {
+    const char* name;
+    std::function<void(Report&)> setUp;
+    int pages;
+    const char* lastCount;  // the last page's page-of-pages text
+  } cases[] = {
+      {"one_numbering_run", [](Report&) {}, 3, "Página 3 de 3"},
+      {"numbers_restarted_per_line", [](Report& r) { r.group("grpLinha")->resetPageNumbers = true; }, 3,
+       "Página 1 de 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto report = testing::LoadFixture("stock");
+    report->setPrintDateTime(EncodeDate(2024, 6, 3) + EncodeTime(7, 30, 0));
+    c.setUp(*report);
+    TablePipeline data = testing::ManyStockRows(110, 80);
+    report->setPipeline("estoque", &data);
+    QTemporaryDir dir;
+    const QString kept = dir.filePath(QStringLiteral("kept.pdf")),
+                  streamed = dir.filePath(QStringLiteral("s.pdf"));
+    Document doc;
+    ASSERT_TRUE(report->generate(doc));
+    WritePdf(doc, kept);
+    int seen = 0;
+    ASSERT_TRUE(GeneratePdf(*report, streamed, [&seen](const Document& d) {
+      // Nothing is kept: each page has gone to the file.
+      EXPECT_TRUE(d.pages.empty());
+      seen = d.pageCount();
+      return true;
+    }));
+    ExpectWellFormed(streamed);
+    EXPECT_EQ(seen, c.pages);
+    EXPECT_EQ(PdfInfo(streamed)[QStringLiteral("Pages")], QString::number(c.pages));
+    const std::vector<std::string> pages = PdfPages(streamed);
+    EXPECT_EQ(pages, PdfPages(kept));
+    ASSERT_EQ(pages.size(), size_t(c.pages));
+    EXPECT_TRUE(Contains(pages.back(), QString::fromUtf8(c.lastCount))) << pages.back();
+    const std::vector<Word> a = PdfWords(kept), b = PdfWords(streamed);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+      SCOPED_TRACE(a[i].text.toStdString());
+      EXPECT_EQ(a[i].page, b[i].page);
+      EXPECT_EQ(a[i].text, b[i].text);
+      EXPECT_EQ(a[i].box, b[i].box);
+    }
+  }
+}
+
+TEST_F(PdfTest, AReportStoppedWhileWrittenLeavesNoFile) {
+  const QString path = dir.filePath(QStringLiteral("estoque.pdf"));
+  EXPECT_FALSE(GeneratePdf(*report, path, [](const Document& d) { return d.pageCount() < 2; }));
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(PdfTest, AFileThatCannotBeWrittenRaisesAndLeavesNothing) {

@@ -70,22 +70,50 @@ TEST(SubReport, FourAcrossUnderItsRowAndTheRowsBandGrowsWithIt) {
   EXPECT_EQ(texts.count("-"), 13);
 }
 
-TEST(SubReport, AProductNeverEndsAPageWithoutTheStartOfItsList) {
+struct ProductAtFootCase {
+  const char* name;
+  ComponentType description;
+  const char* text;        // product 14's description
+  const char* firstTexts;  // how page 2 starts after the page header
+};
+
+class ProductAtFootTest : public ::testing::TestWithParam<ProductAtFootCase> {};
+
+TEST_P(ProductAtFootTest, AProductNeverEndsAPageWithoutTheStartOfItsList) {
   // Two empty products (6 mm each) and eleven of 8 boxes (22 mm each) leave 13.3 mm: room for product 14's
-  // row, the list's title and column header, but not for its first row of boxes.
+  // row (its description wrapped over two lines included), but not for its list's title, column header and
+  // first row of boxes.
+  const ProductAtFootCase& c = GetParam();
   std::vector<int> counts = {0, 0};
   counts.resize(14, 8);
   auto report = LoadFixture("boxes");
+  report->componentByName("dbDescricao").type = c.description;
   Boxes data(counts);
+  std::vector<TablePipeline::Row> rows = data.products.rows();
+  rows[13][1] = Variant(c.text);
+  data.products.setRows(std::move(rows));
   data.attach(*report);
   Document doc;
   ASSERT_TRUE(report->generate(doc));
+  testing::ExpectPaginationInvariants(doc, report->layout(), kHeader, kFooter);
   ASSERT_EQ(doc.pageCount(), 2);
   EXPECT_EQ(Find(doc, "Produto 13").page, 0);
-  EXPECT_EQ(Find(doc, "Produto 14").page, 1);
+  EXPECT_EQ(Find(doc, "14").page, 1);
   EXPECT_EQ(Find(doc, "14001").page, 1);
-  EXPECT_EQ(PageTexts(doc, 1).mid(3, 3).join(QLatin1Char(' ')), QStringLiteral("14 Produto 14 Etiquetas"));
+  EXPECT_EQ(PageTexts(doc, 1).mid(3, 3).join(QLatin1Char(' ')).toStdString(), c.firstTexts);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Description, ProductAtFootTest,
+    ::testing::Values(
+        ProductAtFootCase{"field", ComponentType::Field, "Produto 14", "14 Produto 14 Etiquetas"},
+        ProductAtFootCase{"memo_of_one_line", ComponentType::Memo, "Produto 14", "14 Produto 14 Etiquetas"},
+        ProductAtFootCase{"memo_wrapping_at_the_foot", ComponentType::Memo,
+                          "Costela bovina resfriada embalada a vácuo em peças inteiras de aproximadamente "
+                          "quatro quilos para exportação",
+                          "14 Costela bovina resfriada embalada a vácuo em peças inteiras de aproximadamente "
+                          "quatro quilos para exportação"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SubReport, AListDrawnReachingBelowItsBandStillEndsItsBand) {
   auto report = LoadFixture("boxes");

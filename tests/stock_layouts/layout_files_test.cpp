@@ -93,42 +93,86 @@ TEST_F(StockLayouts, SixteenFilesOneForEachBreakAndType) {
   EXPECT_THROW(layouts::LoadStockLayout("ppReport_Nada"), report::ReportError);
 }
 
+// The header's echo of each filter with the longest values the panel can show: a code and a description of
+// the longest the host's tables hold, and a chamber's address by street, column, level and flat.
+void EchoLongFilters(Report& report) {
+  const QString sixty = QStringLiteral("CAMARA DE ESTOCAGEM DE PRODUTOS CONGELADOS DO BLOCO NORTE 12");
+  const QString hundred = QStringLiteral(
+      "COSTELA BOVINA CONGELADA EMBALADA A VACUO EM PECAS INTEIRAS DE APROXIMADAMENTE QUATRO QUILOS EXPORTAC");
+  const struct {
+    const char* component;
+    QString text;
+  } echoes[] = {
+      {"lblEmpresaValor", QStringLiteral("( 999 ) - ") + hundred},
+      {"lblLinhaValor", QStringLiteral("999999 - ") + sixty},
+      {"lblCamaraValor", QStringLiteral("999999 - ") + sixty},
+      {"lblContratoValor", QStringLiteral("999999 - ") + hundred},
+      {"lblConservacaoValor", QStringLiteral("999999 - ") + sixty},
+      {"lblProdutoValor", QStringLiteral("9999999999 - ") + hundred},
+      {"lblAlmoxarifadoValor", QStringLiteral("999999 - ") + sixty},
+      {"lblMixValor", QStringLiteral("999999 - ") + sixty},
+      {"mmSIF", QStringLiteral("SIF 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012")},
+      {"mmEspecieMovimento",
+       QStringLiteral("ENTRADA DE PRODUCAO, DEVOLUCAO DE VENDA, TRANSFERENCIA ENTRE FILIAIS")},
+      {"lblEnderecoValor",
+       QStringLiteral(
+           "Rua: RUA 12 DA CAMARA NORTE Coluna: COLUNA 40 Nível: NIVEL SUPERIOR 5 Apto: APARTAMENTO 7")},
+  };
+  for (const auto& e : echoes)
+    if (report::Component* c = report.component(e.component)) c->text = e.text;
+}
+
 // What every layout prints in its page header and footer, whatever its body; and no text of it is wider than its
-// box (the demo plant's long descriptions, contracts, suppliers and addresses wrap instead of being cut).
+// box (the demo plant's long descriptions, contracts, suppliers and addresses wrap instead of being cut), nor
+// is any text of the header over another, also with the longest filter values echoed.
 TEST_F(StockLayouts, EachPrintsItsMainQueryWithHeaderEchoHeadsAndTotals) {
-  for (const std::string& name : layouts::StockLayoutNames()) {
-    SCOPED_TRACE(name);
-    std::unique_ptr<Report> report = layouts::LoadStockLayout(name);
-    const report::ReportLayout& layout = report->layout();
-    db::Query main;
-    LoadSwitchedOff(main, layout.pipeline);
-    report::QueryPipeline pipeline(main);
-    report->setPipeline(layout.pipeline, &pipeline);
-    for (const char* list : {"subEtiquetas", "subEnderecadas"})
-      if (report::Component* c = report->component(list)) c->visible = false;
-    EmptyLists lists(*report);
-    Document doc;
-    ASSERT_NO_THROW(report->generate(doc));
-    const report::Band* header = layout.band(report::BandType::PageHeader);
-    const report::Band* footer = layout.band(report::BandType::PageFooter);
-    ASSERT_TRUE(header && footer);
-    report::testing::ExpectPaginationInvariants(doc, layout, header->height, footer->height);
-    const QStringList first = report::testing::PageTexts(doc, 0);
-    EXPECT_TRUE(first.contains(report->componentByName("lblTitulo").text));
-    for (const char* text : {"Empresa:", "Linha:", "Câmara:", "Contrato:", "Produção:", "EST03",
-                             "Usuário:", "Emissão", "Listar Somente Caixas em Câmaras Disponíveis para Venda"})
-      EXPECT_TRUE(first.contains(QString::fromUtf8(text))) << text;
-    // Page numbers restart per nomenclature in that layout: the count is of the run, not of the document.
-    EXPECT_FALSE(first.filter(QRegularExpression(QStringLiteral("^Página 1 de \\d+$"))).isEmpty());
-    report::TextMetrics metrics;
-    for (const report::Page& page : doc.pages)
-      for (const report::TextItem& t : page.texts) {
-        const QString text = doc.text(page, t);
-        EXPECT_LE(metrics.width(doc.fonts[t.font], text), t.rect.width() + 0.1) << text.toStdString();
-      }
-    const QString all = report::testing::Joined(doc);
-    EXPECT_TRUE(all.contains(QLatin1String("TOTAL")) || all.contains(QLatin1String("Total Geral")));
-  }
+  for (const std::string& name : layouts::StockLayoutNames())
+    for (bool longEchoes : {false, true}) {
+      SCOPED_TRACE(name + (longEchoes ? " long echoes" : ""));
+      std::unique_ptr<Report> report = layouts::LoadStockLayout(name);
+      if (longEchoes) EchoLongFilters(*report);
+      const report::ReportLayout& layout = report->layout();
+      db::Query main;
+      LoadSwitchedOff(main, layout.pipeline);
+      report::QueryPipeline pipeline(main);
+      report->setPipeline(layout.pipeline, &pipeline);
+      for (const char* list : {"subEtiquetas", "subEnderecadas"})
+        if (report::Component* c = report->component(list)) c->visible = false;
+      EmptyLists lists(*report);
+      Document doc;
+      ASSERT_NO_THROW(report->generate(doc));
+      const report::Band* header = layout.band(report::BandType::PageHeader);
+      const report::Band* footer = layout.band(report::BandType::PageFooter);
+      ASSERT_TRUE(header && footer);
+      ASSERT_FALSE(doc.pages.empty());
+      const report::BandSpan& headerSpan = doc.pages[0].bands.front();
+      ASSERT_EQ(headerSpan.name, header->name);
+      report::testing::ExpectPaginationInvariants(doc, layout, headerSpan.bottom - headerSpan.top, footer->height);
+      // No text of the header over another.
+      const report::Page& firstPage = doc.pages[0];
+      const size_t headerEnd = firstPage.bands.size() > 1 ? firstPage.bands[1].texts : firstPage.texts.size();
+      for (size_t i = headerSpan.texts; i < headerEnd; ++i)
+        for (size_t j = i + 1; j < headerEnd; ++j) {
+          const QRectF overlap = firstPage.texts[i].rect.intersected(firstPage.texts[j].rect);
+          EXPECT_FALSE(overlap.width() > 0.01 && overlap.height() > 0.01)
+              << firstPage.texts[i].text.toStdString() << " / " << firstPage.texts[j].text.toStdString();
+        }
+      const QStringList first = report::testing::PageTexts(doc, 0);
+      EXPECT_TRUE(first.contains(report->componentByName("lblTitulo").text));
+      for (const char* text : {"Empresa:", "Linha:", "Câmara:", "Contrato:", "Produção:", "EST03",
+                               "Usuário:", "Emissão", "Listar Somente Caixas em Câmaras Disponíveis para Venda"})
+        EXPECT_TRUE(first.contains(QString::fromUtf8(text))) << text;
+      // Page numbers restart per nomenclature in that layout: the count is of the run, not of the document.
+      EXPECT_FALSE(first.filter(QRegularExpression(QStringLiteral("^Página 1 de \\d+$"))).isEmpty());
+      report::TextMetrics metrics;
+      for (const report::Page& page : doc.pages)
+        for (const report::TextItem& t : page.texts) {
+          const QString text = doc.text(page, t);
+          EXPECT_LE(metrics.width(doc.fonts[t.font], text), t.rect.width() + 0.1) << text.toStdString();
+        }
+      const QString all = report::testing::Joined(doc);
+      EXPECT_TRUE(all.contains(QLatin1String("TOTAL")) || all.contains(QLatin1String("Total Geral")));
+    }
 }
 
 // The line layout with its box lists reopened for every product: each box of the stock once, under the product

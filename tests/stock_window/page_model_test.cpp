@@ -14,6 +14,7 @@
 #include "fixture_window.h"
 #include "forms/filter_controls.h"
 #include "forms/preview.h"
+#include "report/report.h"
 #include "report/viewer.h"
 
 namespace {
@@ -432,8 +433,77 @@ TEST_F(PageModelTest, EveryHeaderEchoesThePanelWithThePeriodAndBaseDateRules) {
       for (const QString& s : {QStringLiteral("Estoque em:"), QStringLiteral("Produção:"), blocked, blockedOnly})
         EXPECT_FALSE(c.contains(s)) << s.toStdString();
       if (chamberAddress) {
-        EXPECT_TRUE(c.contains("Rua: 1 Coluna:  <Todas>  Nível:  <Todos>  Apto:  <Todos> "));
+        EXPECT_TRUE(c.contains("Rua: 1 Coluna:  <Todas>  Nível:  <Todos>  Apto:  <Todos>"));
       }
+    }
+}
+
+// The page flow of the analytic reports with the page's foot falling everywhere (the paper shortened step by
+// step): a product line never ends a page without the start of its box list (the list's title, column head
+// and first box on the page the line is on), and no page holds group footers without a row above them.
+TEST_F(PageModelTest, AnalyticPagesKeepEachProductWithItsListAndNoTotalAlone) {
+  static const QRegularExpression number(QStringLiteral("^\\d+$"));
+  const QStringList heads = {"Etiquetas", "Não Endereçadas", "Endereçadas", "Etiqueta"};
+  for (int quebra : {0, 5, 9, 16})
+    for (bool grouped : {false, true}) {
+      SCOPED_TRACE(std::to_string(quebra) + (grouped ? " agrupadas" : ""));
+      TF_REstoqueGeral& w = Open();
+      BreakSet(quebra, 0, grouped)(w);
+      std::vector<std::pair<double, Document>> docs;
+      std::set<std::string> footers;
+      messages_.onModal = [&](QDialog& dialog) {
+        if (auto* preview = qobject_cast<TF_Preview*>(&dialog)) {
+          est03::report::ReportLayout& layout = preview->ppViewer1->report()->layout();
+          for (const est03::report::Group& g : layout.groups) footers.insert(g.footer.name);
+          for (double height = 130; height <= 220; height += 2.5) {
+            layout.pageHeight = height;
+            preview->ppViewer1->generate();
+            docs.emplace_back(height, preview->ppViewer1->document());
+          }
+        }
+        return int(QDialog::Rejected);
+      };
+      Visualiza();
+      ASSERT_TRUE(messages_.boxes.empty()) << messages_.boxes[0].text.toStdString();
+      ASSERT_FALSE(docs.empty());
+      int breaks = 0;
+      for (const auto& [height, doc] : docs) {
+        SCOPED_TRACE(height);
+        ASSERT_TRUE(doc.complete);
+        breaks += doc.pageCount() - 1;
+        for (int p = 0; p < doc.pageCount(); ++p) {
+          const est03::report::Page& page = doc.pages[size_t(p)];
+          bool detail = false, footer = false;
+          for (size_t b = 0; b < page.bands.size(); ++b) {
+            const std::string& name = page.bands[b].name;
+            footer = footer || footers.count(name);
+            if (name.rfind("ppDetailBand", 0) != 0) continue;
+            detail = true;
+            const size_t end = b + 1 < page.bands.size() ? page.bands[b + 1].texts : page.texts.size();
+            // The band's topmost text is its product line, never a list's title or column head.
+            const est03::report::TextItem* top = nullptr;
+            for (size_t t = page.bands[b].texts; t < end; ++t)
+              if (!top || page.texts[t].rect.top() < top->rect.top() - 0.01) top = &page.texts[t];
+            if (top) {
+              EXPECT_FALSE(heads.contains(top->text)) << "page " << p + 1 << ": " << top->text.toStdString();
+            }
+            // Each list's title is followed by a box on the same page.
+            for (size_t t = page.bands[b].texts; t < end; ++t) {
+              if (page.texts[t].text == QLatin1String("Etiqueta") || !heads.contains(page.texts[t].text)) continue;
+              bool box = false;
+              for (size_t u = t + 1; u < end && !box; ++u) {
+                const QString& text = page.texts[u].text;
+                if (heads.contains(text) && text != QLatin1String("Etiqueta")) break;
+                box = number.match(text).hasMatch();
+              }
+              EXPECT_TRUE(box) << "page " << p + 1 << ": " << page.texts[t].text.toStdString();
+            }
+          }
+          EXPECT_FALSE(footer && !detail) << "page " << p + 1 << " of " << doc.pageCount();
+        }
+      }
+      // The shortened pages break the report many times.
+      EXPECT_GT(breaks, 25);
     }
 }
 

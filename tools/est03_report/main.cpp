@@ -346,13 +346,11 @@ void Fill(TF_REstoqueGeral& w, Options& o, Filler& f) {
 void WritePdf(TF_REstoqueGeral& w, est03::db::Query& main, const std::string& path) {
   est03::report::Report& report = w.PrepareReport(main);
   const bool terminal = ::isatty(STDERR_FILENO) != 0;
-  est03::report::Document doc;
-  report.generate(doc, [terminal](const est03::report::Document& d) {
+  est03::report::GeneratePdf(report, QString::fromStdString(path), [terminal](const est03::report::Document& d) {
     if (terminal) std::cerr << "\rpágina " << d.pageCount() << std::flush;
     return true;
   });
   if (terminal) std::cerr << '\n';
-  est03::report::WritePdf(doc, QString::fromStdString(path));
 }
 
 // The run's report printed as "Imprime" prints it, without the dialog: one job on the queue. A queue that would
