@@ -190,8 +190,10 @@ TEST_F(Est03ReportTest, BadOptionsAreNamed) {
   } cases[] = {
       {"--quebra 17 --csv", "--quebra takes a break from 0 to 16, not '17'"},
       {"--csv", "--quebra N is required"},
-      {"--quebra 0", "choose one output: --csv, --pdf FILE or --xlsx FILE"},
-      {"--quebra 0 --csv --pdf r.pdf", "choose one output: --csv, --pdf FILE or --xlsx FILE"},
+      {"--quebra 0", "choose one output: --csv, --pdf FILE, --xlsx FILE or --imprimir [FILA]"},
+      {"--quebra 0 --csv --pdf r.pdf", "choose one output: --csv, --pdf FILE, --xlsx FILE or --imprimir [FILA]"},
+      {"--quebra 0 --csv --imprimir", "choose one output: --csv, --pdf FILE, --xlsx FILE or --imprimir [FILA]"},
+      {"--quebra 0 --imprimir fila --imprimir", "--imprimir is given twice"},
       {"--quebra 0 --csv --sif 5,x", "--sif takes SIF numbers separated by commas, not '5,x'"},
       {"--quebra 0 --csv --tipos tendal,carne",
        "--tipos takes tendal, desossa, miudos and subproduto separated by commas, not 'tendal,carne'"},
