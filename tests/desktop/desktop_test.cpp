@@ -1,12 +1,15 @@
 // The module's windows on a real X display with a window manager (openbox, started by run_desktop_tests.sh on
-// a private Xvfb): the error dialog opens centred on the screen every time it is shown, and when a field's exit
-// check raises an error as the user clicks another control, the dialog takes the keyboard (Enter closes it).
+// a private Xvfb): the error dialog opens centred on the screen every time it is shown, its message's menu opens
+// at the mouse, and when a field's exit check refuses as the user clicks another control, the dialog takes the
+// keyboard (Enter closes it).
 // Mouse and keys come from xdotool, as a user's would: through the X server and the window manager.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QScreen>
@@ -67,6 +70,22 @@ TEST_F(DesktopTest, TheErrorDialogIsCentredOnTheScreenEveryTime) {
       const QPoint centre = dialog_->frameGeometry().center();
       EXPECT_LE(std::abs(centre.x() - screen.x()), 2) << centre.x();
       EXPECT_LE(std::abs(centre.y() - screen.y()), 2) << centre.y();
+    });
+    dialog_->Translate(nullptr, std::runtime_error("Comando SQL inválido."));
+  }
+}
+
+// A right click on the message opens its menu where the mouse is.
+TEST_F(DesktopTest, TheMessagesMenuOpensAtTheMouse) {
+  for (const QPoint offset : {QPoint(-100, -20), QPoint(120, 30)}) {
+    WhileShown([&] {
+      const QPoint at = dialog_->Memo1->mapToGlobal(dialog_->Memo1->rect().center() + offset);
+      Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "3"});
+      ASSERT_TRUE(WaitUntil([&] { return dialog_->PopupMenu1->isVisible(); }));
+      QTest::qWait(200);
+      const QPoint corner = dialog_->PopupMenu1->geometry().topLeft(), mouse = QCursor::pos();
+      EXPECT_LE((corner - mouse).manhattanLength(), 4) << corner.x() << "," << corner.y();
+      dialog_->PopupMenu1->hide();
     });
     dialog_->Translate(nullptr, std::runtime_error("Comando SQL inválido."));
   }
