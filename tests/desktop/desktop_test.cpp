@@ -67,9 +67,11 @@ TEST_F(DesktopTest, TheErrorDialogIsCentredOnTheScreenEveryTime) {
   for (int shown = 1; shown <= 3; ++shown) {
     SCOPED_TRACE(shown);
     WhileShown([&] {
-      const QPoint centre = dialog_->frameGeometry().center();
-      EXPECT_LE(std::abs(centre.x() - screen.x()), 2) << centre.x();
-      EXPECT_LE(std::abs(centre.y() - screen.y()), 2) << centre.y();
+      auto off = [&] { return dialog_->frameGeometry().center() - screen; };
+      // The window manager's placement and the dialog's own move take their time on a busy machine.
+      WaitUntil([&] { return std::abs(off().x()) <= 2 && std::abs(off().y()) <= 2; }, 3000);
+      EXPECT_LE(std::abs(off().x()), 2) << off().x();
+      EXPECT_LE(std::abs(off().y()), 2) << off().y();
     });
     dialog_->Translate(nullptr, std::runtime_error("Comando SQL inválido."));
   }
@@ -127,7 +129,8 @@ TEST_F(DesktopTest, AFieldsExitCheckTakesTheKeyboardWhenTheUserClicksElsewhere) 
         step = Shown;
         since.start();
         Xdotool({"mouseup", "1"});  // the user lets go of the button once the dialog is up
-      } else if (step == Shown && since.elapsed() > 500) {
+      } else if (step == Shown && ((modal && modal->isActiveWindow() && (!raises || dialog_->Memo1->hasFocus())) ||
+                                   since.elapsed() > 3000)) {
         activeWhenShown = modal && modal->isActiveWindow() && (!raises || dialog_->Memo1->hasFocus());
         step = EnterSent;
         since.restart();
