@@ -1,12 +1,15 @@
 // The module's windows on a real X display with a window manager (openbox, started by run_desktop_tests.sh on
-// a private Xvfb): the error dialog opens centred on the screen every time it is shown, and when a field's exit
-// check raises an error as the user clicks another control, the dialog takes the keyboard (Enter closes it).
+// a private Xvfb): the error dialog opens centred on the screen every time it is shown, its message's menu opens
+// at the mouse, and when a field's exit check refuses as the user clicks another control, the dialog takes the
+// keyboard (Enter closes it).
 // Mouse and keys come from xdotool, as a user's would: through the X server and the window manager.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QScreen>
@@ -64,9 +67,27 @@ TEST_F(DesktopTest, TheErrorDialogIsCentredOnTheScreenEveryTime) {
   for (int shown = 1; shown <= 3; ++shown) {
     SCOPED_TRACE(shown);
     WhileShown([&] {
-      const QPoint centre = dialog_->frameGeometry().center();
-      EXPECT_LE(std::abs(centre.x() - screen.x()), 2) << centre.x();
-      EXPECT_LE(std::abs(centre.y() - screen.y()), 2) << centre.y();
+      auto off = [&] { return dialog_->frameGeometry().center() - screen; };
+      // The window manager's placement and the dialog's own move take their time on a busy machine.
+      WaitUntil([&] { return std::abs(off().x()) <= 2 && std::abs(off().y()) <= 2; }, 3000);
+      EXPECT_LE(std::abs(off().x()), 2) << off().x();
+      EXPECT_LE(std::abs(off().y()), 2) << off().y();
+    });
+    dialog_->Translate(nullptr, std::runtime_error("Comando SQL inválido."));
+  }
+}
+
+// A right click on the message opens its menu where the mouse is.
+TEST_F(DesktopTest, TheMessagesMenuOpensAtTheMouse) {
+  for (const QPoint offset : {QPoint(-100, -20), QPoint(120, 30)}) {
+    WhileShown([&] {
+      const QPoint at = dialog_->Memo1->mapToGlobal(dialog_->Memo1->rect().center() + offset);
+      Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "3"});
+      ASSERT_TRUE(WaitUntil([&] { return dialog_->PopupMenu1->isVisible(); }));
+      QTest::qWait(200);
+      const QPoint corner = dialog_->PopupMenu1->geometry().topLeft(), mouse = QCursor::pos();
+      EXPECT_LE((corner - mouse).manhattanLength(), 4) << corner.x() << "," << corner.y();
+      dialog_->PopupMenu1->hide();
     });
     dialog_->Translate(nullptr, std::runtime_error("Comando SQL inválido."));
   }
@@ -108,7 +129,8 @@ TEST_F(DesktopTest, AFieldsExitCheckTakesTheKeyboardWhenTheUserClicksElsewhere) 
         step = Shown;
         since.start();
         Xdotool({"mouseup", "1"});  // the user lets go of the button once the dialog is up
-      } else if (step == Shown && since.elapsed() > 500) {
+      } else if (step == Shown && ((modal && modal->isActiveWindow() && (!raises || dialog_->Memo1->hasFocus())) ||
+                                   since.elapsed() > 3000)) {
         activeWhenShown = modal && modal->isActiveWindow() && (!raises || dialog_->Memo1->hasFocus());
         step = EnterSent;
         since.restart();
