@@ -3,22 +3,21 @@
 // dates are written as their day count with a date format.
 #include "forms/workbook.h"
 
-#include <sys/stat.h>
 #include <xlsxwriter.h>
+#include <zlib.h>
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "db/datetime.h"
 #include "db/errors.h"
 #include "db/query.h"
+#include "report/output_file.h"
 
 namespace est03::ui {
 namespace {
@@ -43,17 +42,137 @@ std::string CellText(std::string text) {
 
 bool IsWholeDay(double days) { return days == std::floor(days); }
 
-// One workbook being written: a temporary file beside the target, renamed over it by commit().
+// The parts libxlsxwriter puts in its temporary files are written without a check, so a full temporary folder
+// gives a zip of cut parts that still closes without an error. The closed workbook is therefore read back:
+// every member inflates to its recorded size and checksum, every XML part is well-formed, and a worksheet ends
+// with the row its dimension names.
+class MemberReader {
+ public:
+  explicit MemberReader(const QByteArray& name)
+      : xml_(name.endsWith(".xml") || name.endsWith(".rels")), sheet_(name.startsWith("xl/worksheets/")) {}
+
+  void add(const char* data, size_t size) {
+    crc_ = crc32(crc_, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(size));
+    size_ += size;
+    if (!xml_) return;
+    reader_.addData(QByteArray(data, static_cast<qsizetype>(size)));
+    read();
+  }
+
+  bool whole(uint32_t crc, uint32_t size) {
+    if (crc_ != crc || size_ != size) return false;
+    if (!xml_) return true;
+    read();
+    if (reader_.hasError() || !reader_.atEnd()) return false;
+    return !sheet_ || lastRow_ == dimensionRow_;
+  }
+
+ private:
+  // Reads what has arrived; a document cut short waits for more.
+  void read() {
+    while (!reader_.atEnd()) {
+      if (reader_.readNext() == QXmlStreamReader::StartElement && sheet_) {
+        if (reader_.name() == QLatin1String("row")) {
+          lastRow_ = reader_.attributes().value("r").toLongLong();
+        } else if (reader_.name() == QLatin1String("dimension")) {
+          // "A1:F20", or "A1" alone for an empty sheet, which has no row.
+          const QStringView ref = reader_.attributes().value("ref");
+          const QStringView last = ref.mid(ref.lastIndexOf(':') + 1);
+          qsizetype letters = 0;
+          while (letters < last.size() && !last[letters].isDigit()) ++letters;
+          dimensionRow_ = ref.contains(':') ? last.mid(letters).toLongLong() : 0;
+        }
+      }
+      if (reader_.hasError()) return;
+    }
+  }
+
+  bool xml_, sheet_;
+  QXmlStreamReader reader_;
+  uLong crc_ = crc32(0, nullptr, 0);
+  uint64_t size_ = 0;
+  long long lastRow_ = 0, dimensionRow_ = 0;
+};
+
+uint32_t Little(const QByteArray& bytes, qsizetype at, int width) {
+  uint32_t value = 0;
+  for (int i = width - 1; i >= 0; --i) value = (value << 8) | static_cast<uint8_t>(bytes[at + i]);
+  return value;
+}
+
+// One member's data, from the file's position: stored or deflated.
+bool MemberIsWhole(QFile& file, const QByteArray& name, uint32_t method, uint32_t packed, uint32_t crc,
+                   uint32_t size) {
+  if (method != 0 && method != Z_DEFLATED) return false;
+  MemberReader member(name);
+  z_stream z{};
+  if (method == Z_DEFLATED && inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
+  std::vector<char> in(1 << 16), out(1 << 16);
+  int status = Z_OK;
+  for (uint32_t left = packed; left > 0 && status != Z_STREAM_END;) {
+    const qint64 read = file.read(in.data(), std::min<qint64>(left, static_cast<qint64>(in.size())));
+    if (read <= 0) break;
+    left -= static_cast<uint32_t>(read);
+    if (method == 0) {
+      member.add(in.data(), static_cast<size_t>(read));
+      continue;
+    }
+    z.next_in = reinterpret_cast<Bytef*>(in.data());
+    z.avail_in = static_cast<uInt>(read);
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(out.data());
+      z.avail_out = static_cast<uInt>(out.size());
+      status = inflate(&z, Z_NO_FLUSH);
+      if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) break;
+      member.add(out.data(), out.size() - z.avail_out);
+    } while (z.avail_out == 0 && status != Z_STREAM_END);
+    if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) break;
+  }
+  if (method == Z_DEFLATED) inflateEnd(&z);
+  return (method == 0 || status == Z_STREAM_END) && member.whole(crc, size);
+}
+
+bool WorkbookIsWhole(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  // The end of the central directory: its 22 bytes and a comment of up to 65535.
+  const qint64 tailSize = std::min<qint64>(file.size(), 22 + 65535);
+  file.seek(file.size() - tailSize);
+  const QByteArray tail = file.read(tailSize);
+  const qsizetype end = tail.lastIndexOf(QByteArray("PK\x05\x06", 4));
+  if (end < 0 || end + 22 > tail.size()) return false;
+  const uint32_t entries = Little(tail, end + 10, 2), directorySize = Little(tail, end + 12, 4);
+  file.seek(Little(tail, end + 16, 4));
+  const QByteArray directory = file.read(directorySize);
+  if (directory.size() != static_cast<qsizetype>(directorySize)) return false;
+  qsizetype at = 0;
+  for (uint32_t i = 0; i < entries; ++i) {
+    if (at + 46 > directory.size() || Little(directory, at, 4) != 0x02014b50) return false;
+    const uint32_t nameLength = Little(directory, at + 28, 2);
+    const QByteArray name = directory.mid(at + 46, nameLength);
+    const uint32_t local = Little(directory, at + 42, 4);
+    file.seek(local);
+    const QByteArray header = file.read(30);
+    if (header.size() != 30 || Little(header, 0, 4) != 0x04034b50) return false;
+    file.seek(local + 30 + Little(header, 26, 2) + Little(header, 28, 2));
+    if (!MemberIsWhole(file, name, Little(directory, at + 10, 2), Little(directory, at + 20, 4),
+                       Little(directory, at + 16, 4), Little(directory, at + 24, 4)))
+      return false;
+    at += 46 + nameLength + Little(directory, at + 30, 2) + Little(directory, at + 32, 2);
+  }
+  return true;
+}
+
+// One workbook being written into an OutputFile (report/output_file.h); libxlsxwriter's own temporary files go
+// to the system's temporary folder.
 class WorkbookFile {
  public:
-  explicit WorkbookFile(const QString& path) : path_(QFileInfo(path).absoluteFilePath()) {
-    QFileInfo target(path_);
-    temporary_.setFileTemplate(target.absolutePath() + "/." + target.fileName() + ".XXXXXX");
-    if (!temporary_.open()) throw FileWriteError(CannotWriteMessage(path_, temporary_.errorString()));
-    temporary_.close();
+  explicit WorkbookFile(const QString& path, bool standardOutputDash = false)
+      : output_(path, standardOutputDash), temporaryFolder_(QFile::encodeName(QDir::tempPath())) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    workbook_ = workbook_new_opt(QFile::encodeName(temporary_.fileName()).constData(), &options);
+    options.tmpdir = temporaryFolder_.data();
+    workbook_ = workbook_new_opt(QFile::encodeName(output_.temporaryPath()).constData(), &options);
     if (!workbook_) throw std::runtime_error("A planilha não pôde ser criada.");
     dateFormat_ = workbook_add_format(workbook_);
     format_set_num_format(dateFormat_, "dd/mm/yyyy");
@@ -91,25 +210,23 @@ class WorkbookFile {
                                  IsWholeDay(days) ? dateFormat_ : dateTimeFormat_));
   }
 
-  // Closes the workbook and puts it in the target's place.
+  // Closes the workbook, reads it back and puts it in the target's place.
   void commit() {
     lxw_workbook* workbook = workbook_;
     workbook_ = nullptr;
-    lxw_error error = workbook_close(workbook);
-    if (error != LXW_NO_ERROR) throw FileWriteError(CannotWriteMessage(path_, lxw_strerror(error)));
-    // The temporary file was made private to its owner; the workbook gets the permissions a new file gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const QByteArray from = QFile::encodeName(temporary_.fileName());
-    ::chmod(from.constData(), 0666 & ~mask);
-    if (std::rename(from.constData(), QFile::encodeName(path_).constData()) != 0)
-      throw FileWriteError(CannotWriteMessage(path_, QString::fromLocal8Bit(std::strerror(errno))));
-    temporary_.setAutoRemove(false);
+    errno = 0;
+    if (workbook_close(workbook) != LXW_NO_ERROR) output_.fail(errno != 0 ? errno : EIO);
+    if (!WorkbookIsWhole(output_.temporaryPath()))
+      output_.fail(
+          QString::fromUtf8("A planilha ficou incompleta: seus arquivos temporários não couberam na pasta "
+                            "\"%1\" (sem espaço em disco ou acima do tamanho de arquivo permitido).")
+              .arg(QDir::toNativeSeparators(QDir::tempPath())));
+    output_.commit();
   }
 
  private:
-  QString path_;
-  QTemporaryFile temporary_;
+  report::OutputFile output_;
+  QByteArray temporaryFolder_;
   lxw_workbook* workbook_ = nullptr;
   lxw_format* dateFormat_ = nullptr;
   lxw_format* dateTimeFormat_ = nullptr;
@@ -117,24 +234,8 @@ class WorkbookFile {
 
 }  // namespace
 
-std::string CannotWriteMessage(const QString& path, const QString& reason) {
-  const QFileInfo target(QFileInfo(path).absoluteFilePath());
-  const QString folder = QDir::toNativeSeparators(target.absolutePath());
-  QString why;
-  if (!QFileInfo(target.absolutePath()).isDir())
-    why = QString::fromUtf8("A pasta \"%1\" não existe.").arg(folder);
-  else if (target.isDir())
-    why = QString::fromUtf8("Já existe uma pasta com esse nome.");
-  else
-    why = QString::fromUtf8("Verifique se a pasta \"%1\" permite gravação e se há espaço em disco (%2).")
-              .arg(folder, reason);
-  return QString::fromUtf8("Não foi possível gravar o arquivo \"%1\".\n%2")
-      .arg(QDir::toNativeSeparators(target.absoluteFilePath()), why)
-      .toStdString();
-}
-
-void WriteQueryWorkbook(db::Query& query, const QString& path, int sheetCount) {
-  WorkbookFile file(path);
+void WriteQueryWorkbook(db::Query& query, const QString& path, int sheetCount, bool standardOutputDash) {
+  WorkbookFile file(path, standardOutputDash);
   lxw_worksheet* sheet = file.addSheet(kDataSheetName);
   for (int i = 1; i < sheetCount; ++i) file.addSheet(nullptr);
   query.first();

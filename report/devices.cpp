@@ -6,9 +6,9 @@
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include "report/errors.h"
+#include "report/output_file.h"
 #include "report/paint.h"
 #include "report/pdf_writer.h"
 #include "report/report.h"
@@ -31,17 +31,13 @@ void PaintPages(const Document& doc, QPagedPaintDevice& device, QPainter& painte
   }
 }
 
-[[noreturn]] void FailToWrite(const QSaveFile& file, const QString& path) {
-  throw FileError("Cannot write the PDF file '" + path.toStdString() + "': " + file.errorString().toStdString(),
-                  path, file.errorString());
-}
-
 }  // namespace
 
-void WritePdf(const Document& doc, const QString& path) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) FailToWrite(file, path);
-  if (!WritePdfFile(doc, file) || !file.commit()) FailToWrite(file, path);
+void WritePdf(const Document& doc, const QString& path, bool standardOutputDash) {
+  OutputFile file(path, standardOutputDash);
+  // The file keeps the reason of a failed write, and commit raises it.
+  WritePdfFile(doc, file);
+  file.commit();
 }
 
 void PrintDocument(const Document& doc, QPrinter& printer, int first, int last) {

@@ -14,9 +14,10 @@ class QWidget;
 
 namespace est03::report {
 
-// Writes doc to path, all or nothing: a file that cannot be written raises FileError (errors.h) and leaves no
-// partial file behind; an existing file is replaced only once the new one is complete.
-void WritePdf(const Document& doc, const QString& path);
+// Writes doc to path, all or nothing, as an OutputFile (output_file.h; with standardOutputDash "-" is standard
+// output): a file that cannot be written raises FileError (errors.h) and leaves no partial file behind; an
+// existing file is replaced only once the new one is complete.
+void WritePdf(const Document& doc, const QString& path, bool standardOutputDash = false);
 
 // Prints pages first..last (1-based, inclusive; 0 for "to the end") of doc on printer.
 void PrintDocument(const Document& doc, QPrinter& printer, int first = 1, int last = 0);
