@@ -344,15 +344,14 @@ Outcome RunChild(const std::string& command, const std::filesystem::path& dir, c
   // The toolkit's runtime folder, which it makes in the temporary folder when none is set.
   std::filesystem::create_directories(dir / "runtime");
   std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
+  // Made before the fork: the child only sets its limit and runs the shell.
+  const std::string line = "XDG_RUNTIME_DIR=" + (dir / "runtime").string() +
+                           (tmpdir.empty() ? "" : " TMPDIR=" + tmpdir) + " exec " + command + " >" + out + " 2>" +
+                           err;
+  const rlimit limit{fileLimit, fileLimit};
   const pid_t pid = fork();
   if (pid == 0) {
-    if (fileLimit) {
-      const rlimit limit{fileLimit, fileLimit};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    if (!tmpdir.empty()) setenv("TMPDIR", tmpdir.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (dir / "runtime").c_str(), 1);
-    const std::string line = "exec " + command + " >" + out + " 2>" + err;
+    if (fileLimit) setrlimit(RLIMIT_FSIZE, &limit);
     execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -397,6 +396,27 @@ class SmallFileSystem {
   std::filesystem::path where_;
   bool mounted_ = false;
 };
+
+// A database in write-ahead-log mode is read through work files beside it; in a folder that takes no file the
+// run cannot read it, and says so plainly. Needs a file system the test can mount read-only (as root).
+TEST_F(Est03ReportTest, AWalDatabaseInAReadOnlyFolderIsToldPlainly) {
+  const std::filesystem::path folder = dir_ / "somente-leitura";
+  SmallFileSystem small(folder, "8m");
+  if (!small.mounted()) GTEST_SKIP() << "no file system to mount read-only";
+  std::filesystem::copy_file(dir_ / "fixture.db", folder / "wal.db");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((folder / "wal.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_EQ(std::system(("mount -o remount,ro " + folder.string()).c_str()), 0);
+  Outcome r = Report("--quebra 0 --csv", "somente-leitura/wal.db");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "O arquivo \"" + (folder / "wal.db").string() +
+                "\" não pode ser lido: o banco de dados precisa criar seus arquivos de trabalho na pasta \"" +
+                folder.string() + "\", que não permite gravação.\n");
+}
 
 // Every writer on a file system that fills up: the workbook's own temporary files, the workbook, the PDF file
 // and the CSV on standard output. Each run ends with status 1 and one message naming the file with the reason,

@@ -48,6 +48,7 @@
 #include "report/report.h"
 #include "stock_report/report_window.h"
 #include "tools/csv/csv.h"
+#include "tools/host_session/host_session.h"
 
 namespace {
 
@@ -518,24 +519,6 @@ sqlite3* OpenHostDatabase(const std::string& path) {
   return db;
 }
 
-// The session as the host opens it: its company and user in the connection's session table.
-void OpenSession(sqlite3* db, int company, const std::string& user) {
-  sqlite3_stmt* st = nullptr;
-  bool ok = sqlite3_exec(db,
-                         "CREATE TEMP TABLE IF NOT EXISTS \"KOLVA.SESSAO\" (EMPRESA NUMBER, USUARIO VARCHAR2(30));"
-                         "DELETE FROM temp.\"KOLVA.SESSAO\"",
-                         nullptr, nullptr, nullptr) == SQLITE_OK &&
-            sqlite3_prepare_v2(db, "INSERT INTO temp.\"KOLVA.SESSAO\" (EMPRESA, USUARIO) VALUES (?1, ?2)", -1, &st,
-                               nullptr) == SQLITE_OK;
-  if (ok) {
-    sqlite3_bind_int(st, 1, company);
-    sqlite3_bind_text(st, 2, user.c_str(), -1, SQLITE_TRANSIENT);
-    ok = sqlite3_step(st) == SQLITE_DONE;
-  }
-  sqlite3_finalize(st);
-  if (!ok) throw std::runtime_error("A sessão não pôde ser aberta no banco de dados.");
-}
-
 int Run(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
@@ -552,11 +535,9 @@ int Run(int argc, char** argv) {
   sqlite3* handle = OpenHostDatabase(o.db);
   std::unique_ptr<sqlite3, int (*)(sqlite3*)> owned(handle, sqlite3_close);
   const int company = o.has("--empresa-sessao") ? std::stoi(o.values["--empresa-sessao"]) : 1;
-  const char* login = std::getenv("USER");
-  const std::string user = o.has("--usuario")
-                               ? o.values["--usuario"]
-                               : QString::fromLocal8Bit(login && *login ? login : "kolva").toUpper().toStdString();
-  OpenSession(handle, company, user);
+  const std::string user = o.has("--usuario") ? o.values["--usuario"] : est03::tools::LoginName();
+  if (!est03::tools::OpenSession(handle, company, user))
+    throw std::runtime_error("A sessão não pôde ser aberta no banco de dados.");
 
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Standard error carries the window's messages only, not the toolkit's remarks about the platform.
