@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -396,6 +397,46 @@ class SmallFileSystem {
   std::filesystem::path where_;
   bool mounted_ = false;
 };
+
+// The session as the host opens it gives the window's defaults; the lot list and the address rows are filled as
+// a user fills them, where the window shows them, with their lookups' refusals.
+TEST_F(Est03ReportTest, TheSessionGivesTheDefaultsAndEveryRowIsReachable) {
+  const struct {
+    std::string args;
+    int status;
+    std::string err;
+    const char* inOutput;  // a text of the CSV, when the run succeeds
+  } cases[] = {
+      {"--quebra 0 --usuario TESTE", 0, "", ",TESTE,"},
+      {"--quebra 0 --lotes 1,2", 0, "", "SEQUENCIAL_LINHA"},
+      {"--quebra 0 --empresa-sessao 2 --lotes 1", 1,
+       "est03-report: --lotes: a janela não mostra a linha Lote Abate para esta empresa\n(est03-report --help "
+       "lista as opções)\n",
+       nullptr},
+      {"--quebra 14 --endereco 99999", 1, "Endereço inválido ou não cadastrado.\n", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    Outcome r = Report(c.args + " --csv", "plant.db");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    if (c.inOutput) {
+      EXPECT_NE(r.out.find(c.inOutput), std::string::npos) << r.out.substr(0, 400);
+    }
+  }
+  // The warehouse a run without options covers is the session company's own, as in the window.
+  const auto warehouses = [&](const std::string& args) {
+    const auto rows =
+        CsvRows(Report("--quebra 15 --tipos tendal,desossa,miudos,subproduto " + args + " --csv", "plant.db").out);
+    std::set<std::string> codes;
+    for (size_t i = 1; i < rows.size(); ++i) codes.insert(rows[i][0]);
+    return codes;
+  };
+  const std::set<std::string> own = warehouses("");
+  EXPECT_EQ(own.size(), 1u);
+  EXPECT_GT(warehouses("--almoxarifado 0").size(), 1u);
+  EXPECT_NE(warehouses("--empresa-sessao 2"), own);
+}
 
 // A database in write-ahead-log mode is read through work files beside it; in a folder that takes no file the
 // run cannot read it, and says so plainly. Needs a file system the test can mount read-only (as root).
