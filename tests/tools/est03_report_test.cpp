@@ -461,46 +461,63 @@ TEST_F(Est03ReportTest, AWalDatabaseInAReadOnlyFolderIsToldPlainly) {
 
 // Every writer on a file system that fills up: the workbook's own temporary files, the workbook, the PDF file
 // and the CSV on standard output. Each run ends with status 1 and one message naming the file with the reason,
-// and leaves neither the file nor a temporary one behind.
+// and leaves neither the file nor a temporary one behind. The disk fills as a small tmpfs where the test may
+// mount one (as root), and always as a limit on the size of the files the run writes.
 TEST_F(Est03ReportTest, AFullFileSystemFailsTheRunAndLeavesNothing) {
-  const std::filesystem::path full = dir_ / "cheio", other = dir_ / "outra";
+  SmallFileSystem small(dir_ / "cheio", "96k");
+  const std::filesystem::path other = dir_ / "outra";
   std::filesystem::create_directories(other);
-  SmallFileSystem small(full, "96k");
-  const rlim_t limit = small.mounted() ? 0 : 96 * 1024;
+  std::filesystem::create_directories(dir_ / "limitado");
+  const std::string incomplete = "A planilha ficou incompleta: seus arquivos temporários não couberam na pasta";
+  struct Mode {
+    const char* name;
+    std::filesystem::path full;
+    rlim_t limit;
+    std::string reason;          // the system's reason for the target's writes
+    std::string workbookReason;  // the workbook's temporary files fill first under a file size limit
+  };
+  std::vector<Mode> modes = {
+      {"file size limit", dir_ / "limitado", 96 * 1024, "Arquivo muito grande", incomplete}};
+  if (small.mounted())
+    modes.push_back({"small file system", dir_ / "cheio", 0, "Não há espaço disponível no dispositivo",
+                     "Não há espaço disponível no dispositivo"});
   const std::string tool = std::string(EST03_REPORT) + " --db " + (dir_ / "plant.db").string();
   const std::string large = " --quebra 6 --analitico --tipos tendal,desossa,miudos,subproduto";
-  const std::string tmp = (full / "tmp").string();
-  std::filesystem::create_directories(tmp);
-  const struct {
-    const char* name;
-    std::string args;
-    std::string tmpdir;
-    std::filesystem::path target;  // the file that must not be left
-    std::string reason;            // what the message says after naming the file
-  } cases[] = {
-      {"the workbook's temporary files", large + " --xlsx " + (other / "k.xlsx").string(), tmp, other / "k.xlsx",
-       "A planilha ficou incompleta: seus arquivos temporários não couberam na pasta \"" + tmp + "\""},
-      {"the workbook", large + " --xlsx " + (full / "k.xlsx").string(), "", full / "k.xlsx",
-       small.mounted() ? "Não há espaço disponível no dispositivo" : "Arquivo muito grande"},
-      {"the PDF file", large + " --pdf " + (full / "k.pdf").string(), "", full / "k.pdf",
-       small.mounted() ? "Não há espaço disponível no dispositivo" : "Arquivo muito grande"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Outcome r = RunChild(tool + c.args, dir_, c.tmpdir, limit);
-    EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err.rfind("Não foi possível gravar o arquivo \"" + c.target.string() + "\".\n", 0), 0u) << r.err;
-    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << "one message: " << r.err;
-    EXPECT_FALSE(std::filesystem::exists(c.target));
-    EXPECT_EQ(Names(full), (std::vector<std::string>{"tmp"}));
-    EXPECT_EQ(Names(tmp), std::vector<std::string>{});
+  for (const Mode& m : modes) {
+    SCOPED_TRACE(m.name);
+    const std::filesystem::path full = m.full, tmp = m.full / "tmp";
+    std::filesystem::create_directories(tmp);
+    const struct {
+      const char* name;
+      std::string args;
+      std::string tmpdir;
+      std::filesystem::path target;  // the file that must not be left
+      std::string reason;            // what the message says after naming the file
+    } cases[] = {
+        {"the workbook's temporary files", large + " --xlsx " + (other / "k.xlsx").string(), tmp.string(),
+         other / "k.xlsx", incomplete + " \"" + tmp.string() + "\""},
+        {"the workbook", large + " --xlsx " + (full / "k.xlsx").string(), "", full / "k.xlsx", m.workbookReason},
+        {"the PDF file", large + " --pdf " + (full / "k.pdf").string(), "", full / "k.pdf", m.reason},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      Outcome r = RunChild(tool + c.args, dir_, c.tmpdir, m.limit);
+      EXPECT_EQ(r.status, 1) << r.err;
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err.rfind("Não foi possível gravar o arquivo \"" + c.target.string() + "\".\n", 0), 0u) << r.err;
+      EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << "one message: " << r.err;
+      EXPECT_FALSE(std::filesystem::exists(c.target));
+      EXPECT_EQ(Names(full), (std::vector<std::string>{"tmp"}));
+      EXPECT_EQ(Names(tmp), std::vector<std::string>{});
+      EXPECT_EQ(Names(other), std::vector<std::string>{});
+    }
+    // Standard output on the full file system.
+    Outcome r = RunChild(tool + large + " --csv", dir_, "", m.limit, 0, {}, (full / "k.csv").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Não foi possível gravar na saída padrão.\n" + m.reason + ".\n");
+    std::filesystem::remove(full / "k.csv");
   }
-  // Standard output on the full file system.
-  Outcome r = RunChild(tool + large + " --csv", dir_, "", limit, 0, {}, (full / "k.csv").string());
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err.rfind("Não foi possível gravar na saída padrão.\n", 0), 0u) << r.err;
 }
 
 // A run killed while its file waits to be written leaves no temporary file: the targets are FIFOs without a
