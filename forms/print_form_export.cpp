@@ -10,7 +10,6 @@
 #include "forms/messages.h"
 #include "forms/print_form.h"
 #include "forms/workbook.h"
-#include "report/errors.h"
 #include "report/report.h"
 
 using est03::ui::kNo;
@@ -113,11 +112,7 @@ void TF_Print_Form5::exportar_pdf(est03::report::Report& ppRelatorio, const QStr
   ppRelatorio.deviceType = est03::report::DeviceType::PDFFile;
   ppRelatorio.outputFileName = caminho;
   ppRelatorio.showPrintDialog = false;
-  try {
-    ppRelatorio.print(this);
-  } catch (const est03::report::FileError& e) {
-    throw est03::ui::FileWriteError(est03::ui::CannotWriteMessage(e.path, e.reason));
-  }
+  ppRelatorio.print(this);
   ExportedMessage();
 }
 

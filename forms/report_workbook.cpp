@@ -280,8 +280,9 @@ class Writer : public report::SheetSink {
 
 }  // namespace
 
-void WriteReportWorkbook(report::Report& report, const QString& path, const ListSheet* lists) {
-  xlsx::WorkbookFile file(path);
+void WriteReportWorkbook(report::Report& report, const QString& path, const ListSheet* lists,
+                         bool standardOutputDash) {
+  xlsx::WorkbookFile file(path, standardOutputDash);
   Writer writer(file, lists);
   report::WriteSheet(report, writer);
   writer.finish();

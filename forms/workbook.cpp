@@ -3,7 +3,6 @@
 // dates are written as their day count with a date format.
 #include "forms/workbook.h"
 
-#include <QDir>
 #include <vector>
 
 #include "db/datetime.h"
@@ -17,24 +16,8 @@ using xlsx::kDefaultColumnWidth;
 using xlsx::Utf8Length;
 using xlsx::WorkbookFile;
 
-std::string CannotWriteMessage(const QString& path, const QString& reason) {
-  const QFileInfo target(QFileInfo(path).absoluteFilePath());
-  const QString folder = QDir::toNativeSeparators(target.absolutePath());
-  QString why;
-  if (!QFileInfo(target.absolutePath()).isDir())
-    why = QString::fromUtf8("A pasta \"%1\" não existe.").arg(folder);
-  else if (target.isDir())
-    why = QString::fromUtf8("Já existe uma pasta com esse nome.");
-  else
-    why = QString::fromUtf8("Verifique se a pasta \"%1\" permite gravação e se há espaço em disco (%2).")
-              .arg(folder, reason);
-  return QString::fromUtf8("Não foi possível gravar o arquivo \"%1\".\n%2")
-      .arg(QDir::toNativeSeparators(target.absoluteFilePath()), why)
-      .toStdString();
-}
-
-void WriteQueryWorkbook(db::Query& query, const QString& path, int sheetCount) {
-  WorkbookFile file(path);
+void WriteQueryWorkbook(db::Query& query, const QString& path, int sheetCount, bool standardOutputDash) {
+  WorkbookFile file(path, standardOutputDash);
   lxw_worksheet* sheet = file.addSheet(kDataSheetName);
   for (int i = 1; i < sheetCount; ++i) file.addSheet(nullptr);
   query.first();

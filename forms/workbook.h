@@ -1,15 +1,14 @@
-// Workbook files (Office Open XML, through libxlsxwriter) written from the rows of a query. A workbook is first
-// written to a temporary file in the target's folder and renamed over the target only once it is complete, so
-// a failure leaves an existing file as it was and no partial file behind.
+// Workbook files (Office Open XML, through libxlsxwriter) written from the rows of a query. A workbook is
+// written as an OutputFile (report/output_file.h): read back whole, then put in the target's place, so a
+// failure leaves an existing file as it was and no partial file behind.
 #pragma once
 
 #include <QString>
 #include <functional>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
 #include "db/variant.h"
+#include "report/errors.h"
 
 namespace est03::db {
 class Query;
@@ -22,13 +21,7 @@ class Report;
 namespace est03::ui {
 
 // A file that could not be written; what() is the message for the user (Portuguese, naming the file and why).
-class FileWriteError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// The user's message for a file that could not be written: the folder is missing, or the system's reason.
-std::string CannotWriteMessage(const QString& path, const QString& reason);
+using FileWriteError = report::FileError;
 
 // The name of the data sheet.
 inline constexpr const char* kDataSheetName = "Relatório";
@@ -38,7 +31,9 @@ inline constexpr const char* kDataSheetName = "Relatório";
 // display text; a null number is 0 and a null date (or the empty date of a date edit) day 0 (30/12/1899). The data
 // sheet is named "Relatório"; sheetCount - 1 empty worksheets follow it. Raises FileWriteError when the file
 // cannot be written, and DatabaseError (or another runtime error) for a failure of the query or of the writer.
-void WriteQueryWorkbook(db::Query& query, const QString& path, int sheetCount = 2);
+// With standardOutputDash the path "-" is standard output.
+void WriteQueryWorkbook(db::Query& query, const QString& path, int sheetCount = 2,
+                        bool standardOutputDash = false);
 
 // The rows of query, from its first, in one worksheet with the first `columns` fields (every field when 0), each
 // cell typed by its display text: a number when the text reads as one, else a date when it reads as one, else
@@ -63,7 +58,9 @@ struct ListSheet {
 // (frozen, with an autofilter over the rows under them), group headers, detail rows, and group footers and
 // summary whose totals are SUBTOTAL formulas over their group's rows (a filtered sheet still adds up), each row at
 // its group's outline level; numbers and dates typed, in the layout's formats. With `lists`, a second sheet holds
-// every box of the box lists. Raises as WriteQueryWorkbook, and ReportError from the report's run.
-void WriteReportWorkbook(report::Report& report, const QString& path, const ListSheet* lists = nullptr);
+// every box of the box lists. Raises as WriteQueryWorkbook, and ReportError from the report's run. With
+// standardOutputDash the path "-" is standard output.
+void WriteReportWorkbook(report::Report& report, const QString& path, const ListSheet* lists = nullptr,
+                         bool standardOutputDash = false);
 
 }  // namespace est03::ui

@@ -1,23 +1,19 @@
-// One workbook file being written through libxlsxwriter (constant-memory mode: rows go out in order), first to
-// a temporary file in the target's folder that is renamed over the target only once it is complete, so a failure
-// leaves an existing file as it was and no partial file behind. Shared by the module's workbook writers.
+// One workbook file being written through libxlsxwriter (constant-memory mode: rows go out in order) into an
+// OutputFile (report/output_file.h): the closed workbook is read back whole before it reaches the target, so a
+// failure leaves an existing file as it was and no partial file behind. Shared by the module's workbook writers.
 #pragma once
 
-#include <sys/stat.h>
 #include <xlsxwriter.h>
 
+#include <QByteArray>
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
-#include "forms/workbook.h"
+#include "report/output_file.h"
 
 namespace est03::ui::xlsx {
 
@@ -41,17 +37,16 @@ inline std::string CellText(std::string text) {
 
 inline bool IsWholeDay(double days) { return days == std::floor(days); }
 
-// One workbook being written: a temporary file beside the target, renamed over it by commit().
+// One workbook being written into an OutputFile (report/output_file.h); libxlsxwriter's own temporary files go
+// to the system's temporary folder.
 class WorkbookFile {
  public:
-  explicit WorkbookFile(const QString& path) : path_(QFileInfo(path).absoluteFilePath()) {
-    QFileInfo target(path_);
-    temporary_.setFileTemplate(target.absolutePath() + "/." + target.fileName() + ".XXXXXX");
-    if (!temporary_.open()) throw FileWriteError(CannotWriteMessage(path_, temporary_.errorString()));
-    temporary_.close();
+  explicit WorkbookFile(const QString& path, bool standardOutputDash = false)
+      : output_(path, standardOutputDash), temporaryFolder_(QFile::encodeName(QDir::tempPath())) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    workbook_ = workbook_new_opt(QFile::encodeName(temporary_.fileName()).constData(), &options);
+    options.tmpdir = temporaryFolder_.data();
+    workbook_ = workbook_new_opt(QFile::encodeName(output_.temporaryPath()).constData(), &options);
     if (!workbook_) throw std::runtime_error("A planilha não pôde ser criada.");
     dateFormat_ = workbook_add_format(workbook_);
     format_set_num_format(dateFormat_, "dd/mm/yyyy");
@@ -91,28 +86,16 @@ class WorkbookFile {
                                  IsWholeDay(days) ? dateFormat_ : dateTimeFormat_));
   }
 
-  // Closes the workbook and puts it in the target's place.
-  void commit() {
-    lxw_workbook* workbook = workbook_;
-    workbook_ = nullptr;
-    lxw_error error = workbook_close(workbook);
-    if (error != LXW_NO_ERROR) throw FileWriteError(CannotWriteMessage(path_, lxw_strerror(error)));
-    // The temporary file was made private to its owner; the workbook gets the permissions a new file gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const QByteArray from = QFile::encodeName(temporary_.fileName());
-    ::chmod(from.constData(), 0666 & ~mask);
-    if (std::rename(from.constData(), QFile::encodeName(path_).constData()) != 0)
-      throw FileWriteError(CannotWriteMessage(path_, QString::fromLocal8Bit(std::strerror(errno))));
-    temporary_.setAutoRemove(false);
-  }
+  // Closes the workbook, reads it back and puts it in the target's place.
+  void commit();
 
  private:
-  QString path_;
-  QTemporaryFile temporary_;
+  report::OutputFile output_;
+  QByteArray temporaryFolder_;
   lxw_workbook* workbook_ = nullptr;
   lxw_format* dateFormat_ = nullptr;
   lxw_format* dateTimeFormat_ = nullptr;
 };
+
 
 }  // namespace est03::ui::xlsx

@@ -10,11 +10,11 @@
 #include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <memory>
 
 #include "report/errors.h"
+#include "report/output_file.h"
 #include "report/paint.h"
 #include "report/pdf_writer.h"
 #include "report/report.h"
@@ -125,11 +125,6 @@ class PaperChoiceWatch : public QObject {
   }
 };
 
-[[noreturn]] void FailToWrite(const QSaveFile& file, const QString& path) {
-  throw FileError("Cannot write the PDF file '" + path.toStdString() + "': " + file.errorString().toStdString(),
-                  path, file.errorString());
-}
-
 }  // namespace
 
 QPageLayout PageLayoutOf(const Document& doc) {
@@ -139,19 +134,21 @@ QPageLayout PageLayoutOf(const Document& doc) {
   return QPageLayout(pageSize, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
-void WritePdf(const Document& doc, const QString& path) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) FailToWrite(file, path);
-  if (!WritePdfFile(doc, file) || !file.commit()) FailToWrite(file, path);
+void WritePdf(const Document& doc, const QString& path, bool standardOutputDash) {
+  OutputFile file(path, standardOutputDash);
+  // The file keeps the reason of a failed write, and commit raises it.
+  WritePdfFile(doc, file);
+  file.commit();
 }
 
-bool GeneratePdf(Report& report, const QString& path, const Report::Progress& progress) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) FailToWrite(file, path);
+bool GeneratePdf(Report& report, const QString& path, const Report::Progress& progress, bool standardOutputDash) {
+  OutputFile file(path, standardOutputDash);
   Document doc;
   PdfStream stream(doc, file);
   if (!report.generate(doc, progress, [&stream](Page&& page) { stream.page(page); })) return false;
-  if (!stream.finish() || !file.commit()) FailToWrite(file, path);
+  // The file keeps the reason of a failed write, and commit raises it.
+  stream.finish();
+  file.commit();
   return true;
 }
 

@@ -18,14 +18,17 @@ class QWidget;
 
 namespace est03::report {
 
-// Writes doc to path, all or nothing: a file that cannot be written raises FileError (errors.h) and leaves no
-// partial file behind; an existing file is replaced only once the new one is complete.
-void WritePdf(const Document& doc, const QString& path);
+// Writes doc to path, all or nothing, as an OutputFile (output_file.h; with standardOutputDash "-" is standard
+// output): a file that cannot be written raises FileError (errors.h) and leaves no partial file behind; an
+// existing file is replaced only once the new one is complete.
+void WritePdf(const Document& doc, const QString& path, bool standardOutputDash = false);
 
 // Generates report straight into a PDF file at path: each page is written as it is finished and dropped, so
 // that a report of any size takes bounded memory; the page counts it prints are filled in at the end. All or
-// nothing like WritePdf; false (and no file) when progress stopped the run.
-bool GeneratePdf(Report& report, const QString& path, const Report::Progress& progress = {});
+// nothing like WritePdf; false (and no file) when progress stopped the run. With standardOutputDash the path
+// "-" is standard output.
+bool GeneratePdf(Report& report, const QString& path, const Report::Progress& progress = {},
+                 bool standardOutputDash = false);
 
 // The paper and orientation of doc's layout, without margins (the layout has its own).
 QPageLayout PageLayoutOf(const Document& doc);

@@ -39,6 +39,8 @@ class TF_REstoqueGeral : public TF_Print_Form5 {
  public:
   // The position of the break that shows the address rows.
   static constexpr int kQuebraCamaraEndereco = 14;
+  // The line code as the line field finds a line: a text of digits compared without its leading zeros.
+  static constexpr const char* kCodigoLinhaSemZeros = "LTRIM(CODIGO_LINHA, '0')";
 
   explicit TF_REstoqueGeral(QWidget* parent = nullptr);
   ~TF_REstoqueGeral() override;

@@ -151,8 +151,8 @@ Query* TF_REstoqueGeral::openMainQuery() {
   if (linha.isEmpty() || linha == "0") {
     v_sequencialLinha = 0;
   } else {
-    const Variant sequencial = est03::db::BuscaCampo("KOLVA_VEN.LINHA", "SEQUENCIAL_LINHA", "CODIGO_LINHA", "",
-                                                     Variant(Utf8(edLinha->text())));
+    const Variant sequencial = est03::db::BuscaCampo("KOLVA_VEN.LINHA", "SEQUENCIAL_LINHA", kCodigoLinhaSemZeros,
+                                                     "", Variant(Utf8(edLinha->text())));
     if (sequencial.isNull())
       throw est03::ConversionError("Linha de Produto '" + Utf8(edLinha->text()) + "' não cadastrada");
     v_sequencialLinha = sequencial.toDouble();
@@ -244,7 +244,9 @@ void TF_REstoqueGeral::stageList(QPlainTextEdit* memo, int32_t chave, double& fl
     if (Blank(line)) continue;
     flag = 1;
     try {
-      est03::db::InsereClausulaIn(chave, numeric ? Variant(Number(line)) : Variant(Utf8(line)));
+      // Blanks around a value are no part of it: "DEV, TRA" typed on one line each finds TRA too.
+      const QString value = line.trimmed();
+      est03::db::InsereClausulaIn(chave, numeric ? Variant(Number(value)) : Variant(Utf8(value)));
     } catch (const std::exception&) {
       MessageDlg(QString::fromUtf8("Campo Inválido: ") + line, MsgKind::Warning);
       continue;

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QLineEdit>
 
+#include "db/datetime.h"
 #include "db/segments.h"
 #include "forms/filter_controls.h"
 #include "stock_report/filter_values.h"
@@ -40,7 +41,9 @@ void TF_REstoqueGeral::switchPanelSegments(Query& q) {
   if (chk_dataEmbalagem->isChecked()) {
     switchSegmentOn(q, "P_DATA_EMBALAGEM");
     q.paramByName("P_DATA_EMBALAGEM_INI").setAsDate(DT_EmbalagemInicio->date());
-    q.paramByName("P_DATA_EMBALAGEM_FIM").setAsDate(DT_EmbalagemFim->date());
+    // A label's date carries its time of day: the period's last day counts up to its last second.
+    q.paramByName("P_DATA_EMBALAGEM_FIM")
+        .setAsDateTime(est03::DateOf(DT_EmbalagemFim->date()) + est03::EncodeTime(23, 59, 59));
   }
   if (vUtilizaFiltroEspecieMovimento > 0) switchSegmentOn(q, "P_ESPECIE_MOVIMENTO");
   if (vUtilizaFiltroMixProduto > 0) switchSegmentOn(q, "P_MIX_PRODUTO");

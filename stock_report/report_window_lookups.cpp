@@ -148,9 +148,12 @@ void TF_REstoqueGeral::PesquisaAlmoxarifado(int codigoEmpresa, QString& codigoAl
 
 void TF_REstoqueGeral::edLinhaExit() {
   EmptyBecomes0(edLinha);
-  lblLinha->setText(edLinha->text() == "0"
-                        ? "<Todas>"
-                        : DescriptionOf("KOLVA_VEN.LINHA", "DESCRICAO", "CODIGO_LINHA", edLinha->text()));
+  // Line codes are texts of digits: "010" is line 10 as "0101" is chamber 101, and "00" is every line.
+  QString codigo = edLinha->text();
+  while (codigo.size() > 1 && codigo.startsWith('0') && codigo[1].isDigit()) codigo.remove(0, 1);
+  if (codigo != edLinha->text()) edLinha->setText(codigo);
+  lblLinha->setText(codigo == "0" ? "<Todas>"
+                                  : DescriptionOf("KOLVA_VEN.LINHA", "DESCRICAO", kCodigoLinhaSemZeros, codigo));
 }
 
 void TF_REstoqueGeral::edCamaraExit() {
@@ -196,7 +199,7 @@ void TF_REstoqueGeral::EdtProdutoExit() {
   q.sql().add("  FROM KOLVA_VEN.PRODUTO P, KOLVA_VEN.LINHA L");
   q.sql().add(" WHERE L.SEQUENCIAL_LINHA = P.SEQUENCIAL_LINHA");
   q.sql().add("   AND P.CODIGO_PRODUTO = :codigo_produto");
-  q.sql().add("   AND (:codigo_linha = '0' OR L.CODIGO_LINHA = :codigo_linha)");
+  q.sql().add("   AND (:codigo_linha = '0' OR LTRIM(L.CODIGO_LINHA, '0') = LTRIM(:codigo_linha, '0'))");
   q.sql().add("   AND (:id_tipo_conservacao = 0 OR P.ID_TIPO_CONSERVACAO = :id_tipo_conservacao)");
   q.paramByName("codigo_produto").setAsFloat(Code(EdtProduto->text()).toDouble());
   q.paramByName("codigo_linha").setAsString(edLinha->text().toStdString());

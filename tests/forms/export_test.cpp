@@ -6,12 +6,14 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <stdexcept>
 
 #include "db/datetime.h"
@@ -186,6 +188,40 @@ TEST_F(ExportTest, Excel2ToAFolderThatCannotBeWrittenSaysWhy) {
   EXPECT_EQ(folder.files(), (QStringList{"pasta.xlsx", "somente_leitura"}));
   EXPECT_TRUE(QDir(folder.path("somente_leitura")).isEmpty());
   EXPECT_TRUE(QDir(folder.path("pasta.xlsx")).isEmpty());
+}
+
+// A device that takes no data (a full disk): every export says so with the system's reason, and the device
+// stays what it was.
+TEST_F(ExportTest, ExportsOntoAFullDeviceSayWhy) {
+  const QString full = "/dev/full";
+  const QString expected = QString::fromUtf8(
+      "Não foi possível gravar o arquivo \"/dev/full\".\nNão há espaço disponível no dispositivo.");
+  form.exportar_excel2(query, full);
+  ASSERT_EQ(messages.boxes.size(), 1u);
+  EXPECT_EQ(messages.boxes[0].text, expected);
+
+  TF_ProcessarContabilizacaoInconsistencia listing;
+  listing.FormCreate();
+  listing.ReabreInconsistencias();
+  const std::vector<std::pair<const char*, std::function<void()>>> raising = {
+      {"exportar_excel", [&] { form.exportar_excel(query, full, 0); }},
+      {"exportar_pdf", [&] { form.exportar_pdf(*listing.Relatorio, full); }},
+  };
+  for (const auto& [name, run] : raising) {
+    SCOPED_TRACE(name);
+    messages.boxes.clear();
+    messages.answers = {est03::ui::kYes};  // overwrite the existing "file"
+    std::string raised;
+    try {
+      run();
+    } catch (const std::exception& e) {
+      raised = e.what();
+    }
+    EXPECT_EQ(QString::fromStdString(raised), expected);
+    ASSERT_EQ(messages.boxes.size(), 1u) << "the question only, no success";
+    EXPECT_EQ(messages.boxes[0].text, kOverwrite);
+  }
+  EXPECT_TRUE(QFileInfo(full).exists() && !QFileInfo(full).isFile());
 }
 
 TEST_F(ExportTest, ExcelTypesEachCellByItsTextAndWidensTheColumns) {

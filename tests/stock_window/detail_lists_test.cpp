@@ -292,7 +292,7 @@ TEST_F(DetailListsTest, FilterStateAndMasterRowGiveTheStatement) {
                                                                 {"P_DATA_INICIAL", "01/12/2025"},
                                                                 {"P_DATA_FINAL", "31/12/2025"},
                                                                 {"P_DATA_EMBALAGEM_INI", "02/12/2025"},
-                                                                {"P_DATA_EMBALAGEM_FIM", "01/01/2026"},
+                                                                {"P_DATA_EMBALAGEM_FIM", "01/01/2026 23:59:59"},
                                                                 {"P_ALMOXARIFADO", "20"},
                                                                 {"DATA_BASE", "10/12/2025"},
                                                                 {"P_ID_TIPO_CONSERVACAO", "4"}};

@@ -94,9 +94,9 @@ TEST_F(ResultsTest, EachConditionKeepsOrDropsItsPosition) {
       {"SIF 705", [](TF_REstoqueGeral& w) { w.MemoSIF->setPlainText("705"); }, {"213"}},
       {"SIF 700 and 705", [](TF_REstoqueGeral& w) { w.MemoSIF->setPlainText("700\n705"); }, base},
       {"movement kind REC", [](TF_REstoqueGeral& w) { w.edtEspecieMovimento->setPlainText("REC"); }, {"214"}},
-      {"a movement kind with a trailing blank is compared as typed",
-       [](TF_REstoqueGeral& w) { w.edtEspecieMovimento->setPlainText("REC "); },
-       {}},
+      {"a movement kind with blanks around it is the kind itself",
+       [](TF_REstoqueGeral& w) { w.edtEspecieMovimento->setPlainText(" REC "); },
+       {"214"}},
       {"mix 1",
        [](TF_REstoqueGeral& w) {
          w.ckbMixProduto->setChecked(true);

@@ -16,7 +16,6 @@
 #include "forms/filter_controls.h"
 #include "forms/messages.h"
 #include "stock_report/report_window.h"
-#include "tests/support/stock_fixture.h"
 #include "tests/stock_window/fixture_window.h"
 #include "tests/support/stock_fixture.h"
 
@@ -205,10 +204,10 @@ TEST_F(RunDriverTest, ListsAreStagedUnderTheirKeysWithTheRunState) {
       {"values with a blank line between",
        "12\n",
        "5\n\n 7 ",
-       "PRO  \nDEV",
+       "PRO  \n DEV",
        {"12"},
        {"5", "7"},
-       {"PRO  ", "DEV"},
+       {"PRO", "DEV"},
        1,
        1,
        1,

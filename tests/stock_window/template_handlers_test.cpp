@@ -172,7 +172,7 @@ const struct SyntheticCase {
        w.DT_EmbalagemFim->setDate(kDia - 2);
      },
      {"P_CANCELADO", "P_EXPEDIDO", "P_ORDER_CODIGO", "P_DATA", "P_DATA_EMBALAGEM"},
-     {{"P_DATA_INICIAL", "D:45970"}, {"P_DATA_EMBALAGEM_INI", "D:45990"}, {"P_DATA_EMBALAGEM_FIM", "D:45998"}},
+     {{"P_DATA_INICIAL", "D:45970"}, {"P_DATA_EMBALAGEM_INI", "D:45990"}, {"P_DATA_EMBALAGEM_FIM", "T:45998"}},
      {}},
     {"staged lists, base date, available for sale, by name",
      [](TF_REstoqueGeral& w) {
@@ -249,7 +249,7 @@ TEST_F(TemplateHandlers, EverySyntheticHandlerSwitchesEveryFilterOfItsTemplate) 
     EXPECT_EQ(s.params.at("P_ALMOXARIFADO"), "F:12") << q.name;
     EXPECT_EQ(s.params.at("P_ID_TIPO_CONSERVACAO"), "F:3") << q.name;
     EXPECT_EQ(s.params.at("P_DATA_EMBALAGEM_INI"), "D:45990") << q.name;
-    EXPECT_EQ(s.params.at("P_DATA_EMBALAGEM_FIM"), "D:45998") << q.name;
+    EXPECT_EQ(s.params.at("P_DATA_EMBALAGEM_FIM"), "T:45998") << q.name;
   }
 }
 
@@ -415,7 +415,7 @@ const struct AddressCase {
      },
      {"P_CANCELADO", "P_EXPEDIDO", "P_ORDER_CODIGO", "SEM_CONTRATO", "P_SEM_CAMARA", "P_DATA_EMBALAGEM",
       "P_ID_TIPO_CONSERVACAO", "P_ESPECIE_MOVIMENTO", "P_MIX_PRODUTO", "P_DISPONIVEL_VENDA"},
-     {{"P_DATA_EMBALAGEM_INI", "D:45990"}, {"P_DATA_EMBALAGEM_FIM", "D:45998"}, {"P_ID_TIPO_CONSERVACAO", "F:3"}},
+     {{"P_DATA_EMBALAGEM_INI", "D:45990"}, {"P_DATA_EMBALAGEM_FIM", "T:45998"}, {"P_ID_TIPO_CONSERVACAO", "F:3"}},
      {"P_CONTRATO", "P_CAMARA"}},
     {"base date in use with an empty date: a null base date",
      [](TF_REstoqueGeral& w) {

@@ -2,16 +2,27 @@
 // error, bad option values named, and the options it lists.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "db/datetime.h"
 #include "tests/support/file_readers.h"
@@ -107,6 +118,14 @@ class Est03ReportTest : public testing::Test {
     temporary_.emplace("report_test");
     dir_ = temporary_->path();
     est03::testing::CreateStockFixture(dir_ / "fixture.db", today_);
+    // The issue's plant has 100,000 boxes; 5,000 keep the suite quick under the sanitizers and still give every
+    // break rows of every kind, and labels at every time of day.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "plant.db").c_str(), &db), SQLITE_OK);
+    est03::demo::PlantOptions plant;
+    plant.boxes = 5000;
+    est03::demo::GenerateDemoPlant(db, plant);
+    sqlite3_close(db);
   }
   static void TearDownTestSuite() { temporary_.reset(); }
 
@@ -123,15 +142,7 @@ class Est03ReportTest : public testing::Test {
   static inline const double today_ = est03::DateOf(est03::Now());
 };
 
-// The issue's plant has 100,000 boxes; 5,000 keep the suite quick under the sanitizers and still give every
-// break rows of every kind.
 TEST_F(Est03ReportTest, EveryBreakRunsOnADemoPlant) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open((dir_ / "plant.db").c_str(), &db), SQLITE_OK);
-  est03::demo::PlantOptions plant;
-  plant.boxes = 5000;
-  est03::demo::GenerateDemoPlant(db, plant);
-  sqlite3_close(db);
   const char* firstColumn[] = {"SEQUENCIAL_LINHA",   "ID_ORDEM_VENDA", "SEQUENCIAL_LINHA", "SEQUENCIAL_LINHA",
                                "SEQUENCIAL_PRODUTO", "ID_CAMARA",      "SEQUENCIAL_LINHA", "SEQUENCIAL_PRODUTO",
                                "SEQUENCIAL_PRODUTO", "CODIGO_FAMILIA", "CODIGO_FAMILIA",   "SEQUENCIAL_LINHA",
@@ -166,7 +177,7 @@ TEST_F(Est03ReportTest, RefusalsPrintTheWindowsOwnMessage) {
       {"--quebra 11", "ATENÇÃO! A quebra por Classificação Abate só é possível para produtos do tipo Tendal."},
       {"--quebra 0 --producao " + t + "-" + Day(today_ - 3), "Período de Produção inválido!"},
       {"--quebra 0 --embalagem " + t + "-", "Período de Embalagem inválido!"},
-      {"--quebra 0 --data-base " + t,
+      {"--quebra 0 --almoxarifado 0 --data-base " + t,
        "OPERAÇÃO NÃO PERMITIDA!  Não é possivel utilizar a opção de Filtro por Data Base existem etiquetas "
        "expedidas ou canceladas sem registro no campo data movimentação saída"},
       {"--quebra 12 --dias 5000-9999", "Não existe dados para Impressão"},
@@ -191,42 +202,81 @@ TEST_F(Est03ReportTest, BadOptionsAreNamed) {
     const char* args;
     const char* message;
   } cases[] = {
-      {"--quebra 17 --csv", "--quebra takes a break from 0 to 16, not '17'"},
-      {"--csv", "--quebra N is required"},
-      {"--quebra 0", "choose one output: --csv, --pdf FILE, --xlsx FILE, --planilha FILE or --imprimir [FILA]"},
-      {"--quebra 0 --csv --pdf r.pdf", "choose one output: --csv, --pdf FILE, --xlsx FILE, --planilha FILE or --imprimir [FILA]"},
-      {"--quebra 0 --pdf r.pdf --planilha r.xlsx", "choose one output: --csv, --pdf FILE, --xlsx FILE, --planilha FILE or --imprimir [FILA]"},
-      {"--quebra 0 --csv --imprimir", "choose one output: --csv, --pdf FILE, --xlsx FILE, --planilha FILE or --imprimir [FILA]"},
-      {"--quebra 0 --imprimir fila --imprimir", "--imprimir is given twice"},
-      {"--quebra 0 --csv --sif 5,x", "--sif takes SIF numbers separated by commas, not '5,x'"},
+      {"--quebra 17 --csv", "--quebra aceita uma quebra de 0 a 16, não '17'"},
+      {"--csv", "--quebra N é obrigatória"},
+      {"--quebra 0",
+       "escolha uma saída: --csv, --pdf ARQUIVO, --xlsx ARQUIVO, --planilha ARQUIVO ou --imprimir [FILA]"},
+      {"--quebra 0 --csv --pdf r.pdf",
+       "escolha uma saída: --csv, --pdf ARQUIVO, --xlsx ARQUIVO, --planilha ARQUIVO ou --imprimir [FILA]"},
+      {"--quebra 0 --pdf r.pdf --planilha r.xlsx",
+       "escolha uma saída: --csv, --pdf ARQUIVO, --xlsx ARQUIVO, --planilha ARQUIVO ou --imprimir [FILA]"},
+      {"--quebra 0 --csv --imprimir",
+       "escolha uma saída: --csv, --pdf ARQUIVO, --xlsx ARQUIVO, --planilha ARQUIVO ou --imprimir [FILA]"},
+      {"--quebra 0 --imprimir fila --imprimir", "--imprimir foi dada duas vezes"},
+      {"--quebra 0 --csv --sif 5,x", "--sif aceita números separados por vírgulas, não '5,x'"},
+      {"--quebra 0 --csv --lotes 12,a", "--lotes aceita números separados por vírgulas, não '12,a'"},
       {"--quebra 0 --csv --tipos tendal,carne",
-       "--tipos takes tendal, desossa, miudos and subproduto separated by commas, not 'tendal,carne'"},
-      {"--quebra 0 --csv --producao 2026-01-01", "--producao takes DD/MM/YYYY-DD/MM/YYYY, not '2026-01-01'"},
+       "--tipos aceita tendal, desossa, miudos e subproduto separados por vírgulas, não 'tendal,carne'"},
+      {"--quebra 0 --csv --producao 2026-01-01", "--producao aceita DD/MM/AAAA-DD/MM/AAAA, não '2026-01-01'"},
       {"--quebra 0 --csv --embalagem 31/02/2026-01/03/2026",
-       "--embalagem takes DD/MM/YYYY-DD/MM/YYYY, not '31/02/2026-01/03/2026'"},
-      {"--quebra 0 --csv --data-base ontem", "--data-base takes DD/MM/YYYY, not 'ontem'"},
-      {"--quebra 0 --csv --dias 5", "--dias takes INI-FIM in whole days, not '5'"},
-      {"--quebra 0 --csv --bloqueada talvez", "--bloqueada takes listar, nao-listar or somente, not 'talvez'"},
-      {"--quebra 0 --csv --ordem data", "--ordem takes codigo or alfabetica, not 'data'"},
-      {"--quebra 0 --csv --camara -2", "--camara takes a code of digits or -1, not '-2'"},
-      {"--quebra 0 --csv --empresa um", "--empresa takes a code of digits, not 'um'"},
+       "--embalagem aceita DD/MM/AAAA-DD/MM/AAAA, não '31/02/2026-01/03/2026'"},
+      {"--quebra 0 --csv --data-base ontem", "--data-base aceita DD/MM/AAAA, não 'ontem'"},
+      {"--quebra 0 --csv --dias 5", "--dias aceita INI-FIM em dias inteiros, não '5'"},
+      {"--quebra 0 --csv --bloqueada talvez", "--bloqueada aceita listar, nao-listar ou somente, não 'talvez'"},
+      {"--quebra 0 --csv --ordem data", "--ordem aceita codigo ou alfabetica, não 'data'"},
+      {"--quebra 0 --csv --camara -2", "--camara aceita um código de dígitos ou -1, não '-2'"},
+      {"--quebra 0 --csv --empresa um", "--empresa aceita um código de dígitos, não 'um'"},
+      {"--quebra 0 --csv --empresa-sessao x", "--empresa-sessao aceita um código de dígitos, não 'x'"},
+      {"--quebra 0 --csv --usuario 'A B'",
+       "--usuario aceita um nome de até 30 letras, dígitos e _.$#-, não 'A B'"},
       {"--quebra 0 --csv --especie PRO,,DEV",
-       "--especie takes movement kinds separated by commas, not 'PRO,,DEV'"},
-      {"--quebra 0 --csv --linha", "--linha needs a value"},
-      {"--quebra 0 --csv --frobnicate", "unknown option --frobnicate"},
+       "--especie aceita espécies de movimento separadas por vírgulas, não 'PRO,,DEV'"},
+      {"--quebra 0 --csv --linha", "--linha precisa de um valor"},
+      {"--quebra 0 --csv --linha 1 --linha 2", "--linha foi informada duas vezes"},
+      {"--quebra 0 --csv --frobnicate", "opção desconhecida: --frobnicate"},
       {"--quebra 0 --csv --agrupar-enderecadas",
-       "--agrupar-enderecadas needs --analitico and a break other than 14"},
+       "--agrupar-enderecadas precisa de --analitico e de uma quebra diferente de 14"},
+      {"--quebra 0 --csv --endereco 5",
+       "--endereco precisa da quebra 14 e de uma câmara sem estrutura de endereço"},
+      {"--quebra 0 --csv --rua 1", "--rua precisa da quebra 14 e de uma câmara com estrutura de endereço"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     Outcome r = Report(c.args);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, std::string("est03-report: ") + c.message + "\n(est03-report --help lists the options)\n");
+    EXPECT_EQ(r.err, std::string("est03-report: ") + c.message + "\n(est03-report --help lista as opções)\n");
   }
-  Outcome missing = Report("--quebra 0 --csv", "no-such.db");
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.err.find("database file not found"), std::string::npos);
+}
+
+// A file that is no host database is told in one plain sentence naming it, never a database error's code.
+TEST_F(Est03ReportTest, AFileThatIsNoHostDatabaseIsToldPlainly) {
+  std::filesystem::create_directories(dir_ / "pasta.db");
+  std::ofstream(dir_ / "vazio.db").close();
+  std::ofstream(dir_ / "texto.db") << "isto não é um banco de dados\n";
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir_ / "outro.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (x)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  const struct {
+    const char* db;
+    const char* says;
+  } cases[] = {
+      {"nao-existe.db", "não existe."},
+      {"pasta.db", "é uma pasta, não um banco de dados."},
+      {"vazio.db", "está vazio: não é um banco de dados do sistema."},
+      {"texto.db", "não é um banco de dados SQLite."},
+      {"outro.db",
+       "é um banco de dados SQLite sem as tabelas do sistema (KOLVA_FIS.EMPRESA, KOLVA_VEN.LINHA, "
+       "KOLVA_PCP.LOTE_ENTRADA)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.db);
+    Outcome r = Report("--quebra 0 --csv", c.db);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "O arquivo \"" + (dir_ / c.db).string() + "\" " + c.says + "\n");
+  }
 }
 
 // The report as PDF: the synthetic and the analytic line report read back with pdftotext; nothing on standard
@@ -254,7 +304,8 @@ TEST_F(Est03ReportTest, WritesTheReportAsPdf) {
   const std::filesystem::path missing = dir_ / "no" / "folder" / "linha.pdf";
   Outcome r = Report("--quebra 0 --empresa 1 --pdf " + missing.string());
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("Cannot write the PDF file"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "Não foi possível gravar o arquivo \"" + missing.string() + "\".\nA pasta \"" +
+                       missing.parent_path().string() + "\" não existe.\n");
   EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
@@ -405,14 +456,21 @@ TEST_F(Est03ReportTest, PlanilhaTotalsRecalculatedByLibreOfficeAreThePrintedOnes
 TEST_F(Est03ReportTest, HelpListsEveryOption) {
   Outcome r = Report("--help");
   EXPECT_EQ(r.status, 0);
-  for (const char* option : {"--db",          "--quebra",       "--analitico", "--agrupar-enderecadas",
-                             "--empresa",     "--almoxarifado", "--linha",     "--camara",
-                             "--contrato",    "--conservacao",  "--produto",   "--mix",
-                             "--sif",         "--especie",      "--tipos",     "--producao",
-                             "--embalagem",   "--data-base",    "--dias",      "--bloqueada",
-                             "--disponiveis", "--ordem",        "--csv",       "--pdf",
-                             "--xlsx",        "--planilha",     "--help"})
+  for (const char* option : {"--db",          "--quebra",         "--analitico", "--agrupar-enderecadas",
+                             "--empresa",     "--almoxarifado",   "--linha",     "--camara",
+                             "--contrato",    "--conservacao",    "--produto",   "--mix",
+                             "--sif",         "--especie",        "--tipos",     "--producao",
+                             "--embalagem",   "--data-base",      "--dias",      "--bloqueada",
+                             "--disponiveis", "--ordem",          "--csv",       "--pdf",
+                             "--xlsx",        "--help",           "--lotes",     "--endereco",
+                             "--rua",         "--empresa-sessao", "--usuario",   "--planilha",
+                             "--imprimir",    "--version"})
     EXPECT_NE(r.out.find(std::string("  ") + option), std::string::npos) << option;
+  // In the window's language, with the defaults as the window sets them.
+  EXPECT_EQ(r.out.rfind("uso: est03-report --db ARQUIVO", 0), 0u);
+  for (const char* said : {"Almoxarifado (padrão: o almoxarifado padrão da empresa da sessão; 0: todos)",
+                           "a empresa da sessão (padrão 1)", "(padrão 0-9999)", "Saída: 0 quando"})
+    EXPECT_NE(r.out.find(said), std::string::npos) << said;
 }
 
 TEST_F(Est03ReportTest, PrintsTheMainQueryAsCsv) {
@@ -430,6 +488,336 @@ TEST_F(Est03ReportTest, PrintsTheMainQueryAsCsv) {
   EXPECT_EQ(row.substr(0, row.find(",( 02)")), "3,30,30 TESTES,TESTES,219,501,CODIGO COM ZERO,1,1,0,,1,1,1,,1,1");
   EXPECT_NE(row.find(",( 02) - DISTRIBUIDORA DOIS,0,0,0,,,,"), std::string::npos) << row;
   EXPECT_EQ(std::count(row.begin(), row.end(), '\n'), 1);
+}
+
+// Runs the program in a child of its own: standard output and error to files, the temporary folder and a limit
+// on the size of the files it writes when given, a signal sent once `ready` says so.
+Outcome RunChild(const std::string& command, const std::filesystem::path& dir, const std::string& tmpdir = "",
+                 rlim_t fileLimit = 0, int signal = 0, const std::function<bool()>& ready = {},
+                 const std::string& standardOutput = "") {
+  const std::string out = standardOutput.empty() ? (dir / "child.out").string() : standardOutput;
+  const std::string err = (dir / "child.err").string();
+  // The toolkit's runtime folder, which it makes in the temporary folder when none is set.
+  std::filesystem::create_directories(dir / "runtime");
+  std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
+  // Made before the fork: the child only sets its limit and runs the shell.
+  const std::string line = "XDG_RUNTIME_DIR=" + (dir / "runtime").string() +
+                           (tmpdir.empty() ? "" : " TMPDIR=" + tmpdir) + " exec " + command + " >" + out + " 2>" +
+                           err;
+  const rlimit limit{fileLimit, fileLimit};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (fileLimit) setrlimit(RLIMIT_FSIZE, &limit);
+    execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (signal) {
+    for (int i = 0; i < 60000 && !ready(); ++i) usleep(1000);
+    kill(pid, signal);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return {WIFEXITED(status)     ? WEXITSTATUS(status)
+          : WIFSIGNALED(status) ? -WTERMSIG(status)
+                                : -1000,
+          Read(out), Read(err)};
+}
+
+// The names in a folder, hidden ones included.
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A small file system that fills up: a tmpfs where the tests may mount one (as root), else nothing (the
+// callers then limit the child's file size instead).
+class SmallFileSystem {
+ public:
+  SmallFileSystem(const std::filesystem::path& where, const char* size) : where_(where) {
+    std::filesystem::create_directories(where_);
+    mounted_ =
+        ::geteuid() == 0 &&
+        std::system(("mount -t tmpfs -o size=" + std::string(size) + " tmpfs " + where_.string() + " 2>/dev/null")
+                        .c_str()) == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) std::system(("umount " + where_.string()).c_str());
+    std::filesystem::remove_all(where_);
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::filesystem::path where_;
+  bool mounted_ = false;
+};
+
+// The session as the host opens it gives the window's defaults; the lot list and the address rows are filled as
+// a user fills them, where the window shows them, with their lookups' refusals.
+TEST_F(Est03ReportTest, TheSessionGivesTheDefaultsAndEveryRowIsReachable) {
+  const struct {
+    std::string args;
+    int status;
+    std::string err;
+    const char* inOutput;  // a text of the CSV, when the run succeeds
+  } cases[] = {
+      {"--quebra 0 --usuario TESTE", 0, "", ",TESTE,"},
+      {"--quebra 0 --lotes 1,2", 0, "", "SEQUENCIAL_LINHA"},
+      {"--quebra 0 --empresa-sessao 2 --lotes 1", 1,
+       "est03-report: --lotes: a janela não mostra a linha Lote Abate para esta empresa\n(est03-report --help "
+       "lista as opções)\n",
+       nullptr},
+      {"--quebra 14 --endereco 99999", 1, "Endereço inválido ou não cadastrado.\n", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    Outcome r = Report(c.args + " --csv", "plant.db");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    if (c.inOutput) {
+      EXPECT_NE(r.out.find(c.inOutput), std::string::npos) << r.out.substr(0, 400);
+    }
+  }
+  // The warehouse a run without options covers is the session company's own, as in the window.
+  const auto warehouses = [&](const std::string& args) {
+    const auto rows =
+        CsvRows(Report("--quebra 15 --tipos tendal,desossa,miudos,subproduto " + args + " --csv", "plant.db").out);
+    std::set<std::string> codes;
+    for (size_t i = 1; i < rows.size(); ++i) codes.insert(rows[i][0]);
+    return codes;
+  };
+  const std::set<std::string> own = warehouses("");
+  EXPECT_EQ(own.size(), 1u);
+  EXPECT_GT(warehouses("--almoxarifado 0").size(), 1u);
+  EXPECT_NE(warehouses("--empresa-sessao 2"), own);
+}
+
+// A database in write-ahead-log mode is read through work files beside it; in a folder that takes no file the
+// run cannot read it, and says so plainly. Needs a file system the test can mount read-only (as root).
+TEST_F(Est03ReportTest, AWalDatabaseInAReadOnlyFolderIsToldPlainly) {
+  const std::filesystem::path folder = dir_ / "somente-leitura";
+  SmallFileSystem small(folder, "8m");
+  if (!small.mounted()) GTEST_SKIP() << "no file system to mount read-only";
+  std::filesystem::copy_file(dir_ / "fixture.db", folder / "wal.db");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((folder / "wal.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_EQ(std::system(("mount -o remount,ro " + folder.string()).c_str()), 0);
+  Outcome r = Report("--quebra 0 --csv", "somente-leitura/wal.db");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "O arquivo \"" + (folder / "wal.db").string() +
+                "\" não pode ser lido: o banco de dados precisa criar seus arquivos de trabalho na pasta \"" +
+                folder.string() + "\", que não permite gravação.\n");
+}
+
+// Every writer on a file system that fills up: the workbook's own temporary files, the workbook, the PDF file
+// and the CSV on standard output. Each run ends with status 1 and one message naming the file with the reason,
+// and leaves neither the file nor a temporary one behind. The disk fills as a small tmpfs where the test may
+// mount one (as root), and always as a limit on the size of the files the run writes.
+TEST_F(Est03ReportTest, AFullFileSystemFailsTheRunAndLeavesNothing) {
+  SmallFileSystem small(dir_ / "cheio", "96k");
+  const std::filesystem::path other = dir_ / "outra";
+  std::filesystem::create_directories(other);
+  std::filesystem::create_directories(dir_ / "limitado");
+  const std::string incomplete = "A planilha ficou incompleta: seus arquivos temporários não couberam na pasta";
+  struct Mode {
+    const char* name;
+    std::filesystem::path full;
+    rlim_t limit;
+    std::string reason;          // the system's reason for the target's writes
+    std::string workbookReason;  // the workbook's temporary files fill first under a file size limit
+  };
+  std::vector<Mode> modes = {
+      {"file size limit", dir_ / "limitado", 96 * 1024, "Arquivo muito grande", incomplete}};
+  if (small.mounted())
+    modes.push_back({"small file system", dir_ / "cheio", 0, "Não há espaço disponível no dispositivo",
+                     "Não há espaço disponível no dispositivo"});
+  const std::string tool = std::string(EST03_REPORT) + " --db " + (dir_ / "plant.db").string();
+  const std::string large = " --quebra 6 --analitico --tipos tendal,desossa,miudos,subproduto";
+  for (const Mode& m : modes) {
+    SCOPED_TRACE(m.name);
+    const std::filesystem::path full = m.full, tmp = m.full / "tmp";
+    std::filesystem::create_directories(tmp);
+    const struct {
+      const char* name;
+      std::string args;
+      std::string tmpdir;
+      std::filesystem::path target;  // the file that must not be left
+      std::string reason;            // what the message says after naming the file
+    } cases[] = {
+        {"the workbook's temporary files", large + " --xlsx " + (other / "k.xlsx").string(), tmp.string(),
+         other / "k.xlsx", incomplete + " \"" + tmp.string() + "\""},
+        {"the workbook", large + " --xlsx " + (full / "k.xlsx").string(), "", full / "k.xlsx", m.workbookReason},
+        {"the PDF file", large + " --pdf " + (full / "k.pdf").string(), "", full / "k.pdf", m.reason},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      Outcome r = RunChild(tool + c.args, dir_, c.tmpdir, m.limit);
+      EXPECT_EQ(r.status, 1) << r.err;
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err.rfind("Não foi possível gravar o arquivo \"" + c.target.string() + "\".\n", 0), 0u) << r.err;
+      EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << "one message: " << r.err;
+      EXPECT_FALSE(std::filesystem::exists(c.target));
+      EXPECT_EQ(Names(full), (std::vector<std::string>{"tmp"}));
+      EXPECT_EQ(Names(tmp), std::vector<std::string>{});
+      EXPECT_EQ(Names(other), std::vector<std::string>{});
+    }
+    // Standard output on the full file system.
+    Outcome r = RunChild(tool + large + " --csv", dir_, "", m.limit, 0, {}, (full / "k.csv").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Não foi possível gravar na saída padrão.\n" + m.reason + ".\n");
+    std::filesystem::remove(full / "k.csv");
+  }
+}
+
+// A run killed while its file waits to be written leaves no temporary file: the targets are FIFOs without a
+// reader, so the run waits with its complete file in the temporary folder when the signal comes.
+TEST_F(Est03ReportTest, ARunKilledMidWriteLeavesNoTemporaryFile) {
+  const std::filesystem::path tmp = dir_ / "morto";
+  std::filesystem::create_directories(tmp);
+  const struct {
+    const char* output;
+    int signal;
+  } cases[] = {{"--xlsx", SIGTERM}, {"--pdf", SIGINT}, {"--xlsx", SIGINT}, {"--pdf", SIGTERM}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.output) + " " + strsignal(c.signal));
+    const std::filesystem::path fifo = dir_ / "fila";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string command = std::string(EST03_REPORT) + " --db " + (dir_ / "fixture.db").string() +
+                                " --quebra 0 " + c.output + " " + fifo.string();
+    Outcome r = RunChild(command, dir_, tmp.string(), 0, c.signal, [&] { return !Names(tmp).empty(); });
+    EXPECT_EQ(r.status, -c.signal) << r.err;
+    EXPECT_EQ(Names(tmp), std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  }
+}
+
+// Targets: "-" is standard output; a FIFO or a device is written in place, never replaced; a symbolic link is
+// followed; an existing read-only file is refused and kept.
+TEST_F(Est03ReportTest, TargetsAreWrittenWhereTheyAre) {
+  const std::string tool = std::string(EST03_REPORT) + " --db " + (dir_ / "fixture.db").string() + " --quebra 0 ";
+  // Standard output.
+  Outcome pdf = RunChild(tool + "--pdf -", dir_);
+  EXPECT_EQ(pdf.status, 0) << pdf.err;
+  EXPECT_EQ(pdf.out.rfind("%PDF-1.4", 0), 0u);
+  EXPECT_EQ(pdf.out.substr(pdf.out.size() - 6), "%%EOF\n");
+  Outcome csv = RunChild(tool + "--csv", dir_);
+  const std::string piped = (dir_ / "saida.xlsx").string();
+  Outcome book = RunChild(tool + "--xlsx -", dir_, "", 0, 0, {}, piped);
+  EXPECT_EQ(book.status, 0) << book.err;
+  ExpectWorkbookHoldsCsv(piped, csv.out);
+
+  // A FIFO: its reader gets the whole file, and the FIFO stays.
+  const std::filesystem::path fifo = dir_ / "leitor";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string read;
+  std::thread reader([&] { read = Read(fifo); });
+  Outcome toFifo = RunChild(tool + "--pdf " + fifo.string(), dir_);
+  reader.join();
+  EXPECT_EQ(toFifo.status, 0) << toFifo.err;
+  EXPECT_EQ(read.rfind("%PDF-1.4", 0), 0u);
+  EXPECT_EQ(read.substr(read.size() - 6), "%%EOF\n");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+  // Devices: written in place; a full one is a failure with its reason.
+  Outcome toNull = RunChild(tool + "--xlsx /dev/null", dir_);
+  EXPECT_EQ(toNull.status, 0) << toNull.err;
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  Outcome toFull = RunChild(tool + "--xlsx /dev/full", dir_);
+  EXPECT_EQ(toFull.status, 1);
+  EXPECT_EQ(toFull.err,
+            "Não foi possível gravar o arquivo \"/dev/full\".\nNão há espaço disponível no dispositivo.\n");
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+
+  // A symbolic link, to a file and to none yet: the link stays, the file it names is written.
+  const std::filesystem::path links = dir_ / "links";
+  std::filesystem::create_directories(links);
+  std::ofstream(links / "real.pdf") << "antigo";
+  std::filesystem::create_symlink("real.pdf", links / "link.pdf");
+  std::filesystem::create_symlink("novo.pdf", links / "pendente.pdf");
+  for (const char* link : {"link.pdf", "pendente.pdf"}) {
+    SCOPED_TRACE(link);
+    Outcome r = RunChild(tool + "--pdf " + (links / link).string(), dir_);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(links / link));
+    EXPECT_EQ(Read(links / link).rfind("%PDF-1.4", 0), 0u);
+  }
+  EXPECT_EQ(Names(links), (std::vector<std::string>{"link.pdf", "novo.pdf", "pendente.pdf", "real.pdf"}));
+
+  // A read-only file: refused, kept as it was, nothing else left.
+  std::ofstream(links / "protegido.xlsx") << "antigo";
+  std::filesystem::permissions(links / "protegido.xlsx", std::filesystem::perms::owner_read);
+  Outcome r = RunChild(tool + "--xlsx " + (links / "protegido.xlsx").string(), dir_);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Não foi possível gravar o arquivo \"" + (links / "protegido.xlsx").string() +
+                       "\".\nO arquivo é somente leitura.\n");
+  EXPECT_EQ(Read(links / "protegido.xlsx"), "antigo");
+  EXPECT_EQ(Names(links).size(), 5u);
+}
+
+// The failure table's warning row: a list line that cannot be staged is told, and the run goes on without it.
+TEST_F(Est03ReportTest, AWarningIsToldAndTheRunGoesOn) {
+  const std::string longKind(4001, 'X');
+  Outcome r = Report("--quebra 0 --especie DEV," + longKind + " --csv", "plant.db");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "Campo Inválido: " + longKind + "\n");
+  EXPECT_EQ(r.out, Report("--quebra 0 --especie DEV --csv", "plant.db").out);
+  EXPECT_GT(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+}
+
+// Three faults of the filters, mended in the window and so in the command.
+TEST_F(Est03ReportTest, FiltersFindWhatTheUserMeans) {
+  // The packing period's last day counts whole: one day by itself finds that day's boxes, as many as the
+  // break by packing date lists for it.
+  Outcome all = Report("--quebra 3 --tipos tendal,desossa,miudos,subproduto --csv", "plant.db");
+  ASSERT_EQ(all.status, 0) << all.err;
+  const auto rows = CsvRows(all.out);
+  const auto& head = rows[0];
+  const size_t date = std::find(head.begin(), head.end(), "DATA_ETIQUETA") - head.begin();
+  const size_t boxes = std::find(head.begin(), head.end(), "CAIXAS") - head.begin();
+  ASSERT_LT(date, head.size());
+  ASSERT_LT(boxes, head.size());
+  std::map<std::string, long> perDay;
+  for (size_t i = 1; i < rows.size(); ++i) perDay[rows[i][date].substr(0, 10)] += std::stol(rows[i][boxes]);
+  ASSERT_GE(perDay.size(), 2u);
+  for (const auto& [day, count] : std::map<std::string, long>{*perDay.begin(), *perDay.rbegin()}) {
+    SCOPED_TRACE(day);
+    const std::string ddmmyyyy = day.substr(8, 2) + "/" + day.substr(5, 2) + "/" + day.substr(0, 4);
+    Outcome one = Report(
+        "--quebra 3 --tipos tendal,desossa,miudos,subproduto --embalagem " + ddmmyyyy + "-" + ddmmyyyy + " --csv",
+        "plant.db");
+    ASSERT_EQ(one.status, 0) << one.err;
+    long found = 0;
+    const auto oneRows = CsvRows(one.out);
+    for (size_t i = 1; i < oneRows.size(); ++i) found += std::stol(oneRows[i][boxes]);
+    EXPECT_EQ(found, count);
+  }
+  // List lines are trimmed; codes with leading zeros are the codes without them.
+  const struct {
+    const char* db;
+    const char* typed;
+    const char* same;
+  } alike[] = {
+      {"plant.db", "--especie 'DEV, TRA'", "--especie DEV,TRA"},
+      {"fixture.db", "--empresa 2 --linha 030", "--empresa 2 --linha 30"},
+      {"fixture.db", "--empresa 2 --almoxarifado 020", "--empresa 2 --almoxarifado 20"},
+      {"fixture.db", "--empresa 02 --linha 00", "--empresa 2"},
+  };
+  for (const auto& c : alike) {
+    SCOPED_TRACE(c.typed);
+    Outcome typed = Report(std::string("--quebra 0 ") + c.typed + " --csv", c.db);
+    Outcome same = Report(std::string("--quebra 0 ") + c.same + " --csv", c.db);
+    EXPECT_EQ(typed.status, 0) << typed.err;
+    EXPECT_EQ(typed.err, "");
+    EXPECT_EQ(typed.out, same.out);
+    EXPECT_GT(std::count(same.out.begin(), same.out.end(), '\n'), 1);
+  }
 }
 
 }  // namespace

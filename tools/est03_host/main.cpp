@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/est03.h"
+#include "tools/host_session/host_session.h"
 #include "tools/program_info/program_info.h"
 
 namespace {
@@ -64,24 +65,6 @@ bool MakeDemoPlant(const QString& path) {
     return false;
   }
   return true;
-}
-
-// The host's session: its company and database user, kept by the connection as an Oracle session keeps them.
-bool OpenSession(sqlite3* db, int company, const std::string& user) {
-  sqlite3_stmt* st = nullptr;
-  bool ok = sqlite3_exec(db,
-                         "CREATE TEMP TABLE IF NOT EXISTS \"KOLVA.SESSAO\" (EMPRESA NUMBER, USUARIO VARCHAR2(30));"
-                         "DELETE FROM temp.\"KOLVA.SESSAO\"",
-                         nullptr, nullptr, nullptr) == SQLITE_OK &&
-            sqlite3_prepare_v2(db, "INSERT INTO temp.\"KOLVA.SESSAO\" (EMPRESA, USUARIO) VALUES (?1, ?2)", -1, &st,
-                               nullptr) == SQLITE_OK;
-  if (ok) {
-    sqlite3_bind_int(st, 1, company);
-    sqlite3_bind_text(st, 2, user.c_str(), -1, SQLITE_TRANSIENT);
-    ok = sqlite3_step(st) == SQLITE_DONE;
-  }
-  sqlite3_finalize(st);
-  return ok;
 }
 
 // The parameters a host leaves for the module's session ("*BDE*" + name, in N_VALUE order), replacing any left
@@ -149,8 +132,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The plant's first company, as the host's login would choose it.
-  const std::string user = qEnvironmentVariable("USER", "kolva").toUpper().toStdString();
-  if (!OpenSession(db, 1, user) || !WriteSessionRows(db, options.language, user)) {
+  const std::string user = est03::tools::LoginName();
+  if (!est03::tools::OpenSession(db, 1, user) || !WriteSessionRows(db, options.language, user)) {
     std::fprintf(stderr, "est03-host: cannot write the session rows: %s\n", sqlite3_errmsg(db));
     sqlite3_close(db);
     return 1;
