@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include "forms/error_path.h"
+#include "forms/language.h"
 #include "forms/messages.h"
 #include "report/report.h"
 #include "report/viewer.h"
@@ -250,6 +251,34 @@ TEST_F(PreviewTest, APageNumberThatIsNoWholeNumberReachesTheErrorHandlerAndChang
   est03::ui::ClearExceptionHandler();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "'2,5' não é um valor inteiro válido");
+}
+
+// The zoom list shows the host's language and each entry still sets its zoom.
+TEST_F(PreviewTest, ZoomEntriesActTheSameInEveryLanguage) {
+  const struct {
+    int language;
+    const char* wholePage;
+    const char* pageWidth;
+  } cases[] = {{est03::ui::kSpanish, "Página Entera", "Ancho de la Página"},
+               {est03::ui::kEnglish, "Whole Page", "Page Width"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    est03::ui::LanguageDispatcher dispatcher;
+    est03::ui::SetMainDispatcher(&dispatcher);
+    dispatcher.setActiveLanguage(c.language);
+    StockReport report(10);
+    execute(report, [&](TF_Preview& w) {
+      EXPECT_EQ(w.AdrockComboBox1->itemText(1).toStdString(), c.wholePage);
+      w.AdrockComboBox1->setCurrentIndex(1);
+      emit w.AdrockComboBox1->activated(1);
+      EXPECT_EQ(w.ppViewer1->zoomSetting(), ZoomSetting::WholePage);
+      EXPECT_EQ(w.AdrockComboBox1->itemText(0).toStdString(), c.pageWidth);
+      w.AdrockComboBox1->setCurrentIndex(0);
+      emit w.AdrockComboBox1->activated(0);
+      EXPECT_EQ(w.ppViewer1->zoomSetting(), ZoomSetting::PageWidth);
+    });
+    est03::ui::SetMainDispatcher(nullptr);
+  }
 }
 
 TEST_F(PreviewTest, ZoomEntriesSetTheViewerAndLeaveTheFocusInThePageBox) {

@@ -50,6 +50,15 @@ bool Cut(const WindowText& t) {
   return false;
 }
 
+// Every text of a window walked in Spanish or English: translated, no Portuguese left, not cut.
+void ExpectTranslatedAndWhole(const std::vector<WindowText>& texts) {
+  for (const WindowText& t : texts) {
+    EXPECT_TRUE(t.translated) << t.where.toStdString() << ": " << t.original.toStdString();
+    EXPECT_FALSE(LooksPortuguese(t.shown)) << t.where.toStdString() << ": " << t.shown.toStdString();
+    EXPECT_FALSE(Cut(t)) << t.where.toStdString() << ": " << t.shown.toStdString();
+  }
+}
+
 class WindowLanguageTest : public FixtureWindowTest {
  protected:
   void SetUp() override {
@@ -70,11 +79,7 @@ TEST_F(WindowLanguageTest, EveryTextOfTheWindowIsTranslatedAndFits) {
     TF_REstoqueGeral& w = Open();
     const std::vector<WindowText> texts = WindowTexts(w);
     EXPECT_GT(texts.size(), 60u);
-    for (const WindowText& t : texts) {
-      EXPECT_TRUE(t.translated) << t.where.toStdString() << ": " << t.original.toStdString();
-      EXPECT_FALSE(LooksPortuguese(t.shown)) << t.where.toStdString() << ": " << t.shown.toStdString();
-      EXPECT_FALSE(Cut(t)) << t.where.toStdString() << ": " << t.shown.toStdString();
-    }
+    ExpectTranslatedAndWhole(texts);
     window_.reset();
   }
 }
@@ -106,11 +111,7 @@ TEST_F(WindowLanguageTest, EveryOtherWindowIsTranslatedAndFits) {
       QCoreApplication::processEvents();  // the layouts give the translated captions their room
       const std::vector<WindowText> texts = WindowTexts(*w);
       EXPECT_FALSE(texts.empty());
-      for (const WindowText& t : texts) {
-        EXPECT_TRUE(t.translated) << t.where.toStdString() << ": " << t.original.toStdString();
-        EXPECT_FALSE(LooksPortuguese(t.shown)) << t.where.toStdString() << ": " << t.shown.toStdString();
-        EXPECT_FALSE(Cut(t)) << t.where.toStdString() << ": " << t.shown.toStdString();
-      }
+      ExpectTranslatedAndWhole(texts);
     }
   }
 }
