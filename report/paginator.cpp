@@ -1,11 +1,12 @@
 // Placing laid-out bands on pages. A page starts only when something is placed on it (so no empty page is
 // ever left at the end), with the page header at the top margin and the headers of the groups it continues;
 // the body ends where the page footer's reserved height begins, so nothing runs into the footer or past the
-// bottom margin. A group header waits for the band after it and goes to the next page with it. A band that
-// does not fit goes to the next page whole when it fits there and cannot grow, and is split otherwise; every
-// split on an empty page must make the band shorter, so no band can make pages forever. A band (or group header)
-// laid out before the page it lands on started is laid out again there, so that the page header's event comes
-// before everything below it on every page.
+// bottom margin. A group header waits for the band after it and goes to the next page with it; a group footer
+// that would print alone under the reprinted headers takes the group block it closes (when that started on the
+// same page) to the next page with it. A band that does not fit goes to the next page whole when it fits there
+// and cannot grow, and is split otherwise; every split on an empty page must make the band shorter, so no band
+// can make pages forever. A band (or group header) laid out before the page it lands on started is laid out
+// again there, so that the page header's event comes before everything below it on every page.
 #include <algorithm>
 
 #include "report/engine_p.h"
