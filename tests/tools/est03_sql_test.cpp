@@ -362,7 +362,10 @@ void Est03SqlTest::ExpectAnswers(const std::vector<Hostile>& cases) {
       for (char& ch : csv)
         if (ch == '|') ch = ',';
       size_t header = r.out.find('\n');
-      ASSERT_NE(header, std::string::npos) << r.out;
+      if (header == std::string::npos) {
+        ADD_FAILURE() << "no CSV: " << r.out;
+        continue;
+      }
       EXPECT_EQ(r.out.substr(header + 1, r.out.find('\n', header + 1) - header - 1), csv);
       if (!c.names.empty()) {
         EXPECT_EQ(ran.names, c.names);
