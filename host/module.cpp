@@ -257,8 +257,8 @@ void LibExit() {
 }
 
 void Export(const char* name, const std::function<void()>& body) noexcept {
-  if (const std::thread::id ui = UserInterfaceThread();
-      ui != std::thread::id() && std::this_thread::get_id() != ui) {
+  if (const std::thread::id owner = UserInterfaceThread();
+      owner != std::thread::id() && std::this_thread::get_id() != owner) {
     ui::Guard(nullptr, [&] { RefuseForeignThread(name); });
     return;
   }
