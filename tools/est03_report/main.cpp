@@ -450,196 +450,194 @@ bool PrintOnQueue(TF_REstoqueGeral& w, est03::db::Query& main, const std::string
   report.printerName = Q(queue);
   report.print();
   return true;
+}
 
-  // The rows as CSV on standard output; a failed write (a full disk, a closed pipe) is told with its reason.
-  void WriteCsv(est03::db::Query & main) {
-    std::ostringstream text;
-    est03::tools::PrintCsv(main, text);
-    const std::string csv = text.str();
-    for (size_t done = 0; done < csv.size();) {
-      const ssize_t n = ::write(STDOUT_FILENO, csv.data() + done, csv.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0)
-        throw std::runtime_error(QString::fromUtf8("Não foi possível gravar na saída padrão.\n%1.")
-                                     .arg(est03::report::SystemReason(errno))
-                                     .toStdString());
-      done += static_cast<size_t>(n);
+// The rows as CSV on standard output; a failed write (a full disk, a closed pipe) is told with its reason.
+void WriteCsv(est03::db::Query& main) {
+  std::ostringstream text;
+  est03::tools::PrintCsv(main, text);
+  const std::string csv = text.str();
+  for (size_t done = 0; done < csv.size();) {
+    const ssize_t n = ::write(STDOUT_FILENO, csv.data() + done, csv.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0)
+      throw std::runtime_error(QString::fromUtf8("Não foi possível gravar na saída padrão.\n%1.")
+                                   .arg(est03::report::SystemReason(errno))
+                                   .toStdString());
+    done += static_cast<size_t>(n);
+  }
+}
+
+// Holds standard error for the workbook writer, which reports its own failures there in English; the run tells
+// them itself, once, in the window's words.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(::dup(STDERR_FILENO)) {
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+      ::dup2(null, STDERR_FILENO);
+      ::close(null);
     }
   }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
 
-  // Holds standard error for the workbook writer, which reports its own failures there in English; the run tells
-  // them itself, once, in the window's words.
-  class QuietStandardError {
-   public:
-    QuietStandardError() : saved_(::dup(STDERR_FILENO)) {
-      const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-      if (null >= 0) {
-        ::dup2(null, STDERR_FILENO);
-        ::close(null);
-      }
-    }
-    ~QuietStandardError() {
-      if (saved_ < 0) return;
-      ::dup2(saved_, STDERR_FILENO);
-      ::close(saved_);
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
+ private:
+  int saved_;
+};
 
-   private:
-    int saved_;
+// A killed run removes its unfinished files before it ends as the signal says.
+void EndOnSignal(int signal) {
+  est03::report::RemoveUnfinishedFiles();
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+// The database file must be a host database the report can read (its session's own tables are private to the
+// connection); anything else is told in one sentence naming the file.
+sqlite3* OpenHostDatabase(const std::string& path) {
+  auto refuse = [&](const QString& what) -> sqlite3* {
+    throw std::runtime_error(QString::fromUtf8("O arquivo \"%1\" %2").arg(Q(path), what).toStdString());
   };
-
-  // A killed run removes its unfinished files before it ends as the signal says.
-  void EndOnSignal(int signal) {
-    est03::report::RemoveUnfinishedFiles();
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0)
+    return refuse(errno == ENOENT
+                      ? QString::fromUtf8("não existe.")
+                      : QString::fromUtf8("não pode ser aberto (%1).").arg(est03::report::SystemReason(errno)));
+  if (S_ISDIR(st.st_mode)) return refuse(QString::fromUtf8("é uma pasta, não um banco de dados."));
+  if (st.st_size == 0) return refuse(QString::fromUtf8("está vazio: não é um banco de dados do sistema."));
+  {
+    std::ifstream in(path, std::ios::binary);
+    char head[16] = {};
+    if (!in) return refuse(QString::fromUtf8("não pode ser lido (%1).").arg(est03::report::SystemReason(EACCES)));
+    in.read(head, sizeof head);
+    if (std::string(head, static_cast<size_t>(in.gcount())) != std::string("SQLite format 3\0", 16))
+      return refuse(QString::fromUtf8("não é um banco de dados SQLite."));
   }
-
-  // The database file must be a host database the report can read (its session's own tables are private to the
-  // connection); anything else is told in one sentence naming the file.
-  sqlite3* OpenHostDatabase(const std::string& path) {
-    auto refuse = [&](const QString& what) -> sqlite3* {
-      throw std::runtime_error(QString::fromUtf8("O arquivo \"%1\" %2").arg(Q(path), what).toStdString());
-    };
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-      return refuse(errno == ENOENT
-                        ? QString::fromUtf8("não existe.")
-                        : QString::fromUtf8("não pode ser aberto (%1).").arg(est03::report::SystemReason(errno)));
-    if (S_ISDIR(st.st_mode)) return refuse(QString::fromUtf8("é uma pasta, não um banco de dados."));
-    if (st.st_size == 0) return refuse(QString::fromUtf8("está vazio: não é um banco de dados do sistema."));
-    {
-      std::ifstream in(path, std::ios::binary);
-      char head[16] = {};
-      if (!in)
-        return refuse(QString::fromUtf8("não pode ser lido (%1).").arg(est03::report::SystemReason(EACCES)));
-      in.read(head, sizeof head);
-      if (std::string(head, static_cast<size_t>(in.gcount())) != std::string("SQLite format 3\0", 16))
-        return refuse(QString::fromUtf8("não é um banco de dados SQLite."));
-    }
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-      const int error = sqlite3_system_errno(db);
-      sqlite3_close(db);
-      return refuse(
-          QString::fromUtf8("não pode ser aberto (%1).").arg(est03::report::SystemReason(error ? error : EIO)));
-    }
-    sqlite3_busy_timeout(db, 10000);
-    sqlite3_stmt* st2 = nullptr;
-    int objects = -1;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT COUNT(*) FROM sqlite_master WHERE name IN "
-                           "('KOLVA_FIS.EMPRESA', 'KOLVA_VEN.LINHA', 'KOLVA_PCP.LOTE_ENTRADA')",
-                           -1, &st2, nullptr) == SQLITE_OK &&
-        sqlite3_step(st2) == SQLITE_ROW)
-      objects = sqlite3_column_int(st2, 0);
-    sqlite3_finalize(st2);
-    const int code = sqlite3_extended_errcode(db);
-    if (objects < 0) sqlite3_close(db);
-    if (objects < 0 && (code & 0xff) == SQLITE_NOTADB)
-      return refuse(QString::fromUtf8("não é um banco de dados SQLite válido."));
-    if (objects < 0 && ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED))
-      return refuse(QString::fromUtf8("está bloqueado por outro programa."));
-    if (objects < 0) {
-      // A database in write-ahead-log mode is read through its shared-memory file beside it, which a reader
-      // creates when it is missing.
-      const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
-      return refuse(
-          QString::fromUtf8("não pode ser lido: o banco de dados precisa criar seus arquivos de trabalho "
-                            "na pasta \"%1\", que não permite gravação.")
-              .arg(Q(folder.string())));
-    }
-    if (objects < 3) {
-      sqlite3_close(db);
-      return refuse(
-          QString::fromUtf8("é um banco de dados SQLite sem as tabelas do sistema (KOLVA_FIS.EMPRESA, "
-                            "KOLVA_VEN.LINHA, KOLVA_PCP.LOTE_ENTRADA)."));
-    }
-    return db;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    const int error = sqlite3_system_errno(db);
+    sqlite3_close(db);
+    return refuse(
+        QString::fromUtf8("não pode ser aberto (%1).").arg(est03::report::SystemReason(error ? error : EIO)));
   }
+  sqlite3_busy_timeout(db, 10000);
+  sqlite3_stmt* st2 = nullptr;
+  int objects = -1;
+  if (sqlite3_prepare_v2(db,
+                         "SELECT COUNT(*) FROM sqlite_master WHERE name IN "
+                         "('KOLVA_FIS.EMPRESA', 'KOLVA_VEN.LINHA', 'KOLVA_PCP.LOTE_ENTRADA')",
+                         -1, &st2, nullptr) == SQLITE_OK &&
+      sqlite3_step(st2) == SQLITE_ROW)
+    objects = sqlite3_column_int(st2, 0);
+  sqlite3_finalize(st2);
+  const int code = sqlite3_extended_errcode(db);
+  if (objects < 0) sqlite3_close(db);
+  if (objects < 0 && (code & 0xff) == SQLITE_NOTADB)
+    return refuse(QString::fromUtf8("não é um banco de dados SQLite válido."));
+  if (objects < 0 && ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED))
+    return refuse(QString::fromUtf8("está bloqueado por outro programa."));
+  if (objects < 0) {
+    // A database in write-ahead-log mode is read through its shared-memory file beside it, which a reader
+    // creates when it is missing.
+    const std::filesystem::path folder = std::filesystem::absolute(path).parent_path();
+    return refuse(QString::fromUtf8("não pode ser lido: o banco de dados precisa criar seus arquivos de trabalho "
+                                    "na pasta \"%1\", que não permite gravação.")
+                      .arg(Q(folder.string())));
+  }
+  if (objects < 3) {
+    sqlite3_close(db);
+    return refuse(
+        QString::fromUtf8("é um banco de dados SQLite sem as tabelas do sistema (KOLVA_FIS.EMPRESA, "
+                          "KOLVA_VEN.LINHA, KOLVA_PCP.LOTE_ENTRADA)."));
+  }
+  return db;
+}
 
-  int Run(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-      if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
-        std::cout << kUsage;
-        return 0;
-      }
+int Run(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+      std::cout << kUsage;
+      return 0;
     }
-    Options o = Parse(argc, argv);
-    // Writes report their failures themselves: a closed pipe or a file size limit is an error, not an end.
-    std::signal(SIGPIPE, SIG_IGN);
-    std::signal(SIGXFSZ, SIG_IGN);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, EndOnSignal);
+  }
+  Options o = Parse(argc, argv);
+  // Writes report their failures themselves: a closed pipe or a file size limit is an error, not an end.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, EndOnSignal);
 
-    sqlite3* handle = OpenHostDatabase(o.db);
-    std::unique_ptr<sqlite3, int (*)(sqlite3*)> owned(handle, sqlite3_close);
-    const int company = o.has("--empresa-sessao") ? std::stoi(o.values["--empresa-sessao"]) : 1;
-    const std::string user = o.has("--usuario") ? o.values["--usuario"] : est03::tools::LoginName();
-    if (!est03::tools::OpenSession(handle, company, user))
-      throw std::runtime_error("A sessão não pôde ser aberta no banco de dados.");
+  sqlite3* handle = OpenHostDatabase(o.db);
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> owned(handle, sqlite3_close);
+  const int company = o.has("--empresa-sessao") ? std::stoi(o.values["--empresa-sessao"]) : 1;
+  const std::string user = o.has("--usuario") ? o.values["--usuario"] : est03::tools::LoginName();
+  if (!est03::tools::OpenSession(handle, company, user))
+    throw std::runtime_error("A sessão não pôde ser aberta no banco de dados.");
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Standard error carries the window's messages only, not the toolkit's remarks about the platform.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-      if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << text.toStdString() << '\n';
-    });
-    int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    est03::db::Database database("Data_Base");
-    database.attach(est03::db::AttachSqliteHandle(handle, est03::db::HostExtension()));
-    Said said;
-    est03::ui::SetExceptionHandler(
-        [&said](QObject*, const std::exception& e) { said.errors.push_back(e.what()); });
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Standard error carries the window's messages only, not the toolkit's remarks about the platform.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << text.toStdString() << '\n';
+  });
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
+  est03::db::Database database("Data_Base");
+  database.attach(est03::db::AttachSqliteHandle(handle, est03::db::HostExtension()));
+  Said said;
+  est03::ui::SetExceptionHandler([&said](QObject*, const std::exception& e) { said.errors.push_back(e.what()); });
 
-    int status = 1;
-    {
-      TF_REstoqueGeral w;
-      w.FormCreate();
-      w.show();
-      w.activateWindow();
-      for (int i = 0; i < 200 && !w.isActiveWindow(); ++i) {
-        QCoreApplication::processEvents();
-        QThread::msleep(5);
-      }
-      est03::db::Query* opened = nullptr;
-      w.EventoVisualizaFilho = [&w, &opened](QObject*) { opened = w.openMainQuery(); };
+  int status = 1;
+  {
+    TF_REstoqueGeral w;
+    w.FormCreate();
+    w.show();
+    w.activateWindow();
+    for (int i = 0; i < 200 && !w.isActiveWindow(); ++i) {
+      QCoreApplication::processEvents();
+      QThread::msleep(5);
+    }
+    est03::db::Query* opened = nullptr;
+    w.EventoVisualizaFilho = [&w, &opened](QObject*) { opened = w.openMainQuery(); };
+    try {
+      Filler filler(w, said);
+      filler.check();
+      Fill(w, o, filler);
+      w.B_Visualiza->click();
+    } catch (const Refused&) {
+    }
+    said.print();
+    if (said.refused()) {
+    } else if (!opened) {
+      std::cerr << "est03-report: a quebra " << o.quebra << " não tem relatório\n";
+    } else {
       try {
-        Filler filler(w, said);
-        filler.check();
-        Fill(w, o, filler);
-        w.B_Visualiza->click();
-      } catch (const Refused&) {
-      }
-      said.print();
-      if (said.refused()) {
-      } else if (!opened) {
-        std::cerr << "est03-report: a quebra " << o.quebra << " não tem relatório\n";
-      } else {
-        try {
-          status = 0;
-          if (!o.xlsx.empty()) {
-            QuietStandardError quiet;
-            est03::ui::WriteQueryWorkbook(*opened, Q(o.xlsx), 2, true);
-          } else if (!o.planilha.empty()) {
-            QuietStandardError quiet;
-            est03::ui::WriteReportWorkbook(w.PrepareReport(*opened), Q(o.planilha), w.BoxListSheet(), true);
-          } else if (!o.pdf.empty()) {
-            WritePdf(w, *opened, o.pdf);
-          } else if (o.imprimir) {
-            status = PrintOnQueue(w, *opened, *o.imprimir) ? 0 : 1;
-          } else {
-            WriteCsv(*opened);
-          }
-        } catch (const std::exception& e) {
-          std::cerr << e.what() << '\n';
+        status = 0;
+        if (!o.xlsx.empty()) {
+          QuietStandardError quiet;
+          est03::ui::WriteQueryWorkbook(*opened, Q(o.xlsx), 2, true);
+        } else if (!o.planilha.empty()) {
+          QuietStandardError quiet;
+          est03::ui::WriteReportWorkbook(w.PrepareReport(*opened), Q(o.planilha), w.BoxListSheet(), true);
+        } else if (!o.pdf.empty()) {
+          WritePdf(w, *opened, o.pdf);
+        } else if (o.imprimir) {
+          status = PrintOnQueue(w, *opened, *o.imprimir) ? 0 : 1;
+        } else {
+          WriteCsv(*opened);
         }
+      } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
       }
     }
-    est03::ui::ClearExceptionHandler();
-    return status;
   }
+  est03::ui::ClearExceptionHandler();
+  return status;
+}
 
 }  // namespace
 
