@@ -37,7 +37,9 @@
 namespace {
 
 using est03::bench::DemoDatabase;
+using est03::bench::Measured;
 using est03::bench::Median;
+using est03::bench::RunMeasured;
 
 using Clock = std::chrono::steady_clock;
 
@@ -57,26 +59,6 @@ double TimeCommand(const std::string& command) {
     times.push_back(Seconds(start));
   }
   return Median(times);
-}
-
-struct Measured {
-  double seconds;
-  long peakKb;  // the program's own peak resident memory
-};
-
-// One run of a command (its standard output discarded) with its time and peak memory. The peak comes from
-// time(1): a child forked from this process would count this process's own peak as its own.
-Measured RunMeasured(const std::string& command) {
-  const std::string peak = "bench-data/peak.txt";
-  const auto start = Clock::now();
-  if (std::system(("/usr/bin/time -f %M -o " + peak + " " + command + " > /dev/null 2>&1").c_str()) != 0) {
-    std::fprintf(stderr, "failed: %s\n", command.c_str());
-    std::exit(1);
-  }
-  const double seconds = Seconds(start);
-  long kb = 0;
-  std::ifstream(peak) >> kb;
-  return {seconds, kb};
 }
 
 int PdfPages(const std::string& path) {

@@ -3,7 +3,6 @@
 // address looked up by its id) and the analytic chamber-and-address break (one row per box in the report sheet
 // itself), each with its time, rows written per second, peak memory and file size, against the same run to CSV
 // (the main query alone).
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,26 +13,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct Measured {
-  double seconds;
-  long peakKb;
-};
-
-// One run of a command with its time and peak memory (from time(1), so that this process's own does not count).
-Measured RunMeasured(const std::string& command) {
-  const std::string peak = "bench-data/workbook_peak.txt";
-  const auto start = Clock::now();
-  if (std::system(("/usr/bin/time -f %M -o " + peak + " " + command + " > /dev/null 2>&1").c_str()) != 0) {
-    std::fprintf(stderr, "failed: %s\n", command.c_str());
-    std::exit(1);
-  }
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  long kb = 0;
-  std::ifstream(peak) >> kb;
-  return {seconds, kb};
-}
+using est03::bench::Measured;
+using est03::bench::RunMeasured;
 
 // The rows of a worksheet of the workbook, counted in its XML.
 long SheetRows(const std::string& book, int sheet) {

@@ -69,17 +69,7 @@ void Generator::run() {
   paginator_ = std::make_unique<Paginator>(doc_, layout, std::move(hooks));
 
   Pipeline* pipeline = br.pipeline;
-  struct Closer {
-    Pipeline* p;
-    ~Closer() {
-      if (p) p->close();
-    }
-  } closer{pipeline};
-  if (pipeline) {
-    pipeline->open();
-    pipeline->first();
-    if (!pipeline->eof()) br.resolve();
-  }
+  const OpenedPipeline opened(br);
   empty->values.assign(br.fields.size(), Variant::Null());
   ResetAll(br);
 

@@ -155,6 +155,31 @@ struct BoundReport {
   RowPtr fetch() const;
 };
 
+// The report's pipeline for one run: opened on its first row, its fields found there when it has rows, and closed
+// when the run ends, however it ends.
+class OpenedPipeline {
+ public:
+  explicit OpenedPipeline(BoundReport& report) : pipeline_(report.pipeline) {
+    if (!pipeline_) return;
+    try {
+      pipeline_->open();
+      pipeline_->first();
+      if (!pipeline_->eof()) report.resolve();
+    } catch (...) {
+      pipeline_->close();
+      throw;
+    }
+  }
+  ~OpenedPipeline() {
+    if (pipeline_) pipeline_->close();
+  }
+  OpenedPipeline(const OpenedPipeline&) = delete;
+  OpenedPipeline& operator=(const OpenedPipeline&) = delete;
+
+ private:
+  Pipeline* pipeline_;
+};
+
 // binding.cpp: binds a layout and its sub-reports to their pipelines, fonts and formats.
 std::unique_ptr<BoundReport> Bind(ReportLayout& layout, Report& report, Document& doc);
 

@@ -121,17 +121,7 @@ class SheetRun {
     bound_ = detail::Bind(report_.layout(), report_, doc);
     BoundReport& br = *bound_;
     Pipeline* pipeline = br.pipeline;
-    struct Closer {
-      Pipeline* p;
-      ~Closer() {
-        if (p) p->close();
-      }
-    } closer{pipeline};
-    if (pipeline) {
-      pipeline->open();
-      pipeline->first();
-      if (!pipeline->eof()) br.resolve();
-    }
+    const detail::OpenedPipeline opened(br);
     auto empty = std::make_shared<Row>();
     empty->values.assign(br.fields.size(), Variant::Null());
     empty_ = std::move(empty);

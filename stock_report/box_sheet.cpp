@@ -1,8 +1,11 @@
 // The box sheet of the report's workbook. The box lists' templates give each box's number, weight and, in most
 // breaks, its production date and id; the product comes from the detail row the list prints under (as does the
-// production date of the by-date breaks, whose lists leave it out), and the chamber and address from the box's
-// stock position, looked up by its id (lists whose template has no id leave them empty).
+// production date of the by-date breaks, whose lists leave it out), and the chamber and address from the stock
+// position of the box's id, read for all the boxes of a product at once (lists whose template has no id leave
+// them empty).
+#include <array>
 #include <memory>
+#include <unordered_map>
 
 #include "db/query.h"
 #include "forms/filter_controls.h"
@@ -20,32 +23,36 @@ Variant FieldOf(const Pipeline& pipeline, std::string_view name) {
   return index >= 0 ? pipeline.value(index) : Variant::Null();
 }
 
-// The chamber and address of the box last asked for, by its id.
+// The chamber and address of a box, from one look-up of every box of its product (the detail row's), kept
+// while the rows of that product print.
 class BoxPlace {
  public:
   BoxPlace() {
     query_.name = "posicao_etiqueta";
     query_.sql().setText(est03::stock::Lookup("posicao_etiqueta").sql);
   }
-  Variant field(const Pipeline& list, int which) {
+  Variant field(const Pipeline& main, const Pipeline& list, int which) {
     const Variant id = FieldOf(list, "ID");
-    if (id.isNull()) return Variant::Null();
-    if (!(id == id_)) {
-      id_ = id;
+    const Variant product = FieldOf(main, "SEQUENCIAL_PRODUTO");
+    if (id.isNull() || product.isNull()) return Variant::Null();
+    if (!(product == product_)) {
+      product_ = product;
+      places_.clear();
       query_.close();
-      query_.paramByName("id").setAsFloat(id.toDouble());
+      query_.paramByName("sequencial_produto").setAsFloat(product.toDouble());
       query_.open();
-      query_.first();
-      for (int i = 0; i < 2; ++i) place_[i] = query_.eof() ? Variant::Null() : query_.field(i).value();
+      for (query_.first(); !query_.eof(); query_.next())
+        places_[query_.field(0).value().toInt64()] = {query_.field(1).value(), query_.field(2).value()};
       query_.close();
     }
-    return place_[which];
+    const auto it = places_.find(id.toInt64());
+    return it == places_.end() ? Variant::Null() : it->second[size_t(which)];
   }
 
  private:
   est03::db::Query query_;
-  Variant id_ = Variant::Null();
-  Variant place_[2];
+  Variant product_ = Variant::Null();
+  std::unordered_map<int64_t, std::array<Variant, 2>> places_;
 };
 
 }  // namespace
@@ -60,8 +67,8 @@ const est03::ui::ListSheet* TF_REstoqueGeral::BoxListSheet() {
     return [name](const QString&, const Pipeline&, const Pipeline& list) { return FieldOf(list, name); };
   };
   auto inPlace = [place](int which) {
-    return [place, which](const QString&, const Pipeline&, const Pipeline& list) {
-      return place->field(list, which);
+    return [place, which](const QString&, const Pipeline& main, const Pipeline& list) {
+      return place->field(main, list, which);
     };
   };
   boxSheet_ = std::make_unique<est03::ui::ListSheet>();

@@ -99,11 +99,12 @@ class LookupsTest : public testing::Test {
       q.sql().add(statement);
       q.execSQL();
     }
-    // Two boxes (the stock position is written by the host, never through the module): one at an address of a
-    // chamber, one outside chambers.
+    // Three boxes (the stock position is written by the host, never through the module): one at an address of a
+    // chamber, one outside chambers, one of another product in a chamber without an address.
     ASSERT_EQ(sqlite3_exec(est03::db::SqliteHandle(database_.connection()),
                            "INSERT INTO \"KOLVA.V_POSICAO_ETIQUETA\" (ID, TIPO, SEQUENCIAL_PRODUTO, ID_CAMARA, "
-                           "ID_ENDERECO_ALMOXARIFADO) VALUES (70, 'E', 1, 1, 900), (71, 'E', 1, NULL, NULL)",
+                           "ID_ENDERECO_ALMOXARIFADO) VALUES (70, 'E', 1, 1, 900), (71, 'E', 1, NULL, NULL), (72, "
+                           "'E', 2, 2, NULL)",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     F_PesquisaGlobal5 = new TF_PesquisaGlobal5;
@@ -226,9 +227,17 @@ TEST_F(LookupsTest, EverySearchStatementOffersItsRowsInItsOrder) {
        {"501", "500"},
        {"10/02/2024", "10/01/2024"}},
       {"especie_movimento", {}, {"Espécie", "Descrição"}, {"ENT", "SAI"}, {"Entrada", "Saída"}},
-      {"posicao_etiqueta", {{"id", Variant(70.0)}}, {"Câmara", "Endereço"}, {"5 Estruturada"}, {"101 Rua A 01"}},
-      {"posicao_etiqueta", {{"id", Variant(71.0)}}, {"Câmara", "Endereço"}, {"Sem Câmara"}, {"Sem Endereço"}},
-      {"posicao_etiqueta", {{"id", Variant(72.0)}}, {"Câmara", "Endereço"}, {}, {}},
+      {"posicao_etiqueta",
+       {{"sequencial_produto", Variant(1.0)}},
+       {"ID", "Câmara", "Endereço"},
+       {"70", "71"},
+       {"5 Estruturada", "Sem Câmara"}},
+      {"posicao_etiqueta",
+       {{"sequencial_produto", Variant(2.0)}},
+       {"ID", "Câmara", "Endereço"},
+       {"72"},
+       {"6 Simples"}},
+      {"posicao_etiqueta", {{"sequencial_produto", Variant(3.0)}}, {"ID", "Câmara", "Endereço"}, {}, {}},
   };
   QStringList tested;
   for (const auto& c : cases) {

@@ -1,8 +1,8 @@
 # Reads a report's workbook back with openpyxl for the tests and prints what it holds as JSON: per sheet, every
-# cell (value or formula, the value stored with a formula, number format, bold, horizontal alignment), each row's outline level, the
-# frozen panes, the autofilter and the column widths; and every SUBTOTAL formula with its stored value and the
-# value worked out here from the cells it refers to (leaving out other SUBTOTAL cells, as SUBTOTAL does).
-import datetime
+# cell (value or formula, the value stored with a formula, number format, bold, horizontal alignment), each
+# row's outline level, the frozen panes, the autofilter and the column widths; and every SUBTOTAL formula with
+# its stored value and the value worked out here from the cells it refers to (leaving out other SUBTOTAL cells,
+# as SUBTOTAL does).
 import json
 import re
 import sys
@@ -10,20 +10,7 @@ import sys
 import openpyxl
 from openpyxl.utils import range_boundaries
 
-
-def cell(value):
-    if value is None:
-        return ""
-    if isinstance(value, bool):
-        return "bool:%s" % value
-    if isinstance(value, int):
-        return "int:%d" % value
-    if isinstance(value, float):
-        return "float:%r" % value
-    if isinstance(value, datetime.datetime):
-        return "datetime:" + value.isoformat()
-    return "str:" + str(value)
-
+from read_workbook import cell  # beside this script
 
 SUBTOTAL = re.compile(r"^=SUBTOTAL\((9|3),([A-Z]+[0-9]+(?::[A-Z]+[0-9]+)?)\)$")
 
