@@ -125,7 +125,8 @@ void Pdf(int pages) {
     const char* name;
     std::function<void(const Document&, const QString&)> write;
   };
-  for (const Writer& w : {Writer{"own writer", WritePdf}, Writer{"Qt QPdfWriter", WriteThroughQt}}) {
+  for (const Writer& w : {Writer{"own writer", [](const Document&d, const QString&path) { WritePdf(d, path); }},
+                          Writer{"Qt QPdfWriter", WriteThroughQt}}) {
     const QString path = dir.filePath(QStringLiteral("boxes.pdf"));
     timer.restart();
     w.write(doc, path);
