@@ -33,7 +33,8 @@ class MemberReader {
     if (!xml_) return true;
     read();
     if (reader_.hasError() || !reader_.atEnd()) return false;
-    return !sheet_ || lastRow_ == dimensionRow_;
+    // An autofilter widens the dimension to its own range, which may end on a row without cells.
+    return !sheet_ || lastRow_ == dimensionRow_ || (filterRow_ == dimensionRow_ && lastRow_ <= filterRow_);
   }
 
  private:
@@ -45,11 +46,9 @@ class MemberReader {
           lastRow_ = reader_.attributes().value("r").toLongLong();
         } else if (reader_.name() == QLatin1String("dimension")) {
           // "A1:F20", or "A1" alone for an empty sheet, which has no row.
-          const QStringView ref = reader_.attributes().value("ref");
-          const QStringView last = ref.mid(ref.lastIndexOf(':') + 1);
-          qsizetype letters = 0;
-          while (letters < last.size() && !last[letters].isDigit()) ++letters;
-          dimensionRow_ = ref.contains(':') ? last.mid(letters).toLongLong() : 0;
+          dimensionRow_ = LastRowOf(reader_.attributes().value("ref"));
+        } else if (reader_.name() == QLatin1String("autoFilter")) {
+          filterRow_ = LastRowOf(reader_.attributes().value("ref"));
         }
       }
       if (reader_.hasError()) return;
@@ -60,7 +59,14 @@ class MemberReader {
   QXmlStreamReader reader_;
   uLong crc_ = crc32(0, nullptr, 0);
   uint64_t size_ = 0;
-  long long lastRow_ = 0, dimensionRow_ = 0;
+  static long long LastRowOf(QStringView ref) {
+    const QStringView last = ref.mid(ref.lastIndexOf(':') + 1);
+    qsizetype letters = 0;
+    while (letters < last.size() && !last[letters].isDigit()) ++letters;
+    return ref.contains(':') ? last.mid(letters).toLongLong() : 0;
+  }
+
+  long long lastRow_ = 0, dimensionRow_ = 0, filterRow_ = -1;
 };
 
 uint32_t Little(const QByteArray& bytes, qsizetype at, int width) {
@@ -140,10 +146,9 @@ void WorkbookFile::commit() {
   errno = 0;
   if (workbook_close(workbook) != LXW_NO_ERROR) output_.fail(errno != 0 ? errno : EIO);
   if (!WorkbookIsWhole(output_.temporaryPath()))
-    output_.fail(
-        QString::fromUtf8("A planilha ficou incompleta: seus arquivos temporários não couberam na pasta "
-                          "\"%1\" (sem espaço em disco ou acima do tamanho de arquivo permitido).")
-            .arg(QDir::toNativeSeparators(QDir::tempPath())));
+    output_.fail(QString::fromUtf8("A planilha ficou incompleta: seus arquivos temporários não couberam na pasta "
+                                   "\"%1\" (sem espaço em disco ou acima do tamanho de arquivo permitido).")
+                     .arg(QDir::toNativeSeparators(QDir::tempPath())));
   output_.commit();
 }
 
