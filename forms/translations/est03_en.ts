@@ -563,6 +563,10 @@
 <context>
     <name>TF_RelatorioExportar</name>
     <message>
+        <source>Excel (relatório formatado)</source>
+        <translation>Excel (formatted report)</translation>
+    </message>
+    <message>
         <source>Exportar</source>
         <translation>Export</translation>
     </message>

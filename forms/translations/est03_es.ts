@@ -563,6 +563,10 @@
 <context>
     <name>TF_RelatorioExportar</name>
     <message>
+        <source>Excel (relatório formatado)</source>
+        <translation>Excel (informe con formato)</translation>
+    </message>
+    <message>
         <source>Exportar</source>
         <translation>Exportar</translation>
     </message>
