@@ -616,7 +616,7 @@ int Run(int argc, char** argv) {
       std::cerr << "est03-report: a quebra " << o.quebra << " não tem relatório\n";
     } else {
       try {
-        status = 0;
+        bool written = true;
         if (!o.xlsx.empty()) {
           QuietStandardError quiet;
           est03::ui::WriteQueryWorkbook(*opened, Q(o.xlsx), 2, true);
@@ -626,10 +626,11 @@ int Run(int argc, char** argv) {
         } else if (!o.pdf.empty()) {
           WritePdf(w, *opened, o.pdf);
         } else if (o.imprimir) {
-          status = PrintOnQueue(w, *opened, *o.imprimir) ? 0 : 1;
+          written = PrintOnQueue(w, *opened, *o.imprimir);
         } else {
           WriteCsv(*opened);
         }
+        status = written ? 0 : 1;
       } catch (const std::exception& e) {
         std::cerr << e.what() << '\n';
       }
