@@ -578,6 +578,9 @@ int Run(int argc, char** argv) {
   const std::string user = o.has("--usuario") ? o.values["--usuario"] : est03::tools::LoginName();
   if (!est03::tools::OpenSession(handle, company, user))
     throw std::runtime_error("A sessão não pôde ser aberta no banco de dados.");
+  // From here the module's driver waits for another program's lock itself, once: a busy timeout left on the
+  // handle would make every locked read wait twice.
+  sqlite3_busy_timeout(handle, 0);
 
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Standard error carries the window's messages only, not the toolkit's remarks about the platform.
