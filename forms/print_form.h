@@ -47,11 +47,14 @@ class TF_Print_Form5 : public est03::ui::Form {
   // Has the report engine write the report as a PDF file, after asking before overwriting a file.
   void exportar_pdf(est03::report::Report& ppRelatorio, const QString& caminho);
   // Shows the export dialog for these values.
-  void exportar_relatorio(est03::db::Query& Q_Registro, est03::report::Report& ppRelatorio,
-                          int NumeroTotalColunas);
+  // Listas, when given, is the box sheet the readable workbook adds.
+  void exportar_relatorio(est03::db::Query& Q_Registro, est03::report::Report& ppRelatorio, int NumeroTotalColunas,
+                          const est03::ui::ListSheet* Listas = nullptr);
   // Opens a written workbook for the user: the desktop's application for workbooks, else LibreOffice, else a
   // warning.
   void AbrirPlanilha(const QString& fileName);
+  // Says the workbook was exported and opens it when the user asks to.
+  void OfferToOpenWorkbook(const QString& fileName);
 
   // The guarded clicks: the field being edited runs its exit handling first (an error there stops the run);
   // a click while a run is in progress is ignored.

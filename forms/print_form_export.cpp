@@ -76,10 +76,7 @@ void TF_Print_Form5::exportar_excel2(est03::db::Query& Q_Registro, const QString
                MsgKind::Information, kOk);
     return;
   }
-  if (MessageBoxWithTitle(QString::fromUtf8("Exportação concluída! \nDeseja visualizar a planilha?"),
-                          QString::fromUtf8(".:: Processo Concluído ::."), MsgKind::Confirmation,
-                          kYes | kNo) == kYes)
-    AbrirPlanilha(XLS.fileName);
+  OfferToOpenWorkbook(XLS.fileName);
 }
 
 void TF_Print_Form5::exportar_excel(est03::db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas) {
@@ -101,10 +98,14 @@ void TF_Print_Form5::exportar_planilha(est03::report::Report& ppRelatorio, const
     MessageDlg(QString::fromUtf8(e.what()), MsgKind::Information, kOk);
     return;
   }
+  OfferToOpenWorkbook(caminho);
+}
+
+void TF_Print_Form5::OfferToOpenWorkbook(const QString& fileName) {
   if (MessageBoxWithTitle(QString::fromUtf8("Exportação concluída! \nDeseja visualizar a planilha?"),
                           QString::fromUtf8(".:: Processo Concluído ::."), MsgKind::Confirmation,
                           kYes | kNo) == kYes)
-    AbrirPlanilha(caminho);
+    AbrirPlanilha(fileName);
 }
 
 void TF_Print_Form5::exportar_pdf(est03::report::Report& ppRelatorio, const QString& caminho) {
@@ -117,8 +118,9 @@ void TF_Print_Form5::exportar_pdf(est03::report::Report& ppRelatorio, const QStr
 }
 
 void TF_Print_Form5::exportar_relatorio(est03::db::Query& Q_Registro, est03::report::Report& ppRelatorio,
-                                        int NumeroTotalColunas) {
+                                        int NumeroTotalColunas, const est03::ui::ListSheet* Listas) {
   auto dialog = std::make_unique<TF_RelatorioExportar>();
+  dialog->Listas = Listas;
   dialog->Q_Registro = &Q_Registro;
   dialog->ppRelatorio = &ppRelatorio;
   dialog->NumeroTotalColunas = NumeroTotalColunas;

@@ -188,9 +188,9 @@ class Writer : public report::SheetSink {
   lxw_format* valueStyle(const Variant& v, const std::string& format, bool blankWhenZero, bool bold) {
     if (v.type() == VarType::Date) {
       const double days = v.toDateTime();
-      std::string code = IsDateFormat(format)       ? DateFormatCode(format)
-                         : days == std::floor(days) ? "dd/mm/yyyy"
-                                                    : "dd/mm/yyyy hh:mm:ss";
+      std::string code = IsDateFormat(format)     ? DateFormatCode(format)
+                         : xlsx::IsWholeDay(days) ? "dd/mm/yyyy"
+                                                  : "dd/mm/yyyy hh:mm:ss";
       return style(code, bold, Style::Plain);
     }
     if (v.isNumber() && !IsDateFormat(format) && (!format.empty() || blankWhenZero))

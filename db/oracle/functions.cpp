@@ -346,7 +346,6 @@ void Fit(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_value(ctx, argv[0]);
 }
 
-// The result of an arithmetic operator, kept in Oracle's range: a number below 1E126, a date within its years.
 // One operand or intermediate value of ora_arith, as SQLite's own arithmetic keeps it: a whole number while the
 // operations stay exact in 64 bits, a double after that.
 struct ArithValue {
